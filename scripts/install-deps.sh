@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the reader needs to build, test and run.
+# Only what is missing is installed; through sudo when not root.
+set -euo pipefail
+
+packages=(
+  build-essential cmake make pkg-config clang libclang-rt-14-dev
+  qt6-base-dev qt6-multimedia-dev libqt6multimediawidgets6 libqt6opengl6-dev
+  libjpeg62-turbo-dev libgtest-dev libbenchmark-dev
+  fonts-dejavu-core fonts-liberation
+)
+if [ "${1:-}" = "--x11" ]; then
+  packages+=(xvfb xauth x11-utils)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

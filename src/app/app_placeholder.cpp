@@ -1,0 +1,1 @@
+// Placeholder so the application library has a translation unit until the windows land.

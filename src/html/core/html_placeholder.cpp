@@ -1,0 +1,1 @@
+// Placeholder so the rendering library has a translation unit until its parts land.

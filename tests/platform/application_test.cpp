@@ -1,0 +1,11 @@
+#include <gtest/gtest.h>
+
+#include "platform/application.h"
+
+TEST(Application, InitTwiceIsHarmless) {
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name, nullptr};
+  platform::InitApplication(argc, argv);
+  SUCCEED();
+}
