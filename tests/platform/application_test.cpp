@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/application.h"
+
+#include <gtest/gtest.h>
 
 TEST(Application, InitTwiceIsHarmless) {
   int argc = 1;

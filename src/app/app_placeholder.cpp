@@ -1,1 +1,0 @@
-// Placeholder so the application library has a translation unit until the windows land.

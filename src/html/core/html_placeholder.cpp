@@ -1,1 +1,0 @@
-// Placeholder so the rendering library has a translation unit until its parts land.

@@ -1,0 +1,166 @@
+#include "html/core/indent_manager.h"
+
+#include <algorithm>
+
+int IndentManagerBasic::BandSide::Add(const IndentRec& band) {
+  const int index = int(Bands.size());
+  Bands.push_back(band);
+  if (band.Owner) {
+    ByOwner[band.Owner].push_back(index);
+    return index;
+  }
+  // Bands mostly arrive in order of their tops; an earlier one is slotted in.
+  auto at = std::upper_bound(FloatsByTop.begin(), FloatsByTop.end(), band.Top,
+                             [this](int top, int i) { return top < Bands[size_t(i)].Top; });
+  const size_t pos = size_t(at - FloatsByTop.begin());
+  FloatsByTop.insert(at, index);
+  ReachDown.insert(ReachDown.begin() + std::ptrdiff_t(pos), 0);
+  RebuildReachFrom(pos);
+  FloatBottoms.insert(band.Bottom);
+  return index;
+}
+
+void IndentManagerBasic::BandSide::RebuildReachFrom(size_t pos) {
+  int reach = pos > 0 ? ReachDown[pos - 1] : -2147483647 - 1;
+  for (size_t i = pos; i < FloatsByTop.size(); ++i) {
+    reach = std::max(reach, Bands[size_t(FloatsByTop[i])].Bottom);
+    ReachDown[i] = reach;
+  }
+}
+
+void IndentManagerBasic::BandSide::SetBottom(int index, int bottom) {
+  if (index < 0 || size_t(index) >= Bands.size()) return;
+  IndentRec& band = Bands[size_t(index)];
+  if (band.Owner) {
+    band.Bottom = bottom;
+    return;
+  }
+  FloatBottoms.erase(FloatBottoms.find(band.Bottom));
+  FloatBottoms.insert(bottom);
+  band.Bottom = bottom;
+  auto first = std::lower_bound(FloatsByTop.begin(), FloatsByTop.end(), band.Top,
+                                [this](int i, int top) { return Bands[size_t(i)].Top < top; });
+  auto it = std::find(first, FloatsByTop.end(), index);
+  RebuildReachFrom(size_t(it - FloatsByTop.begin()));
+}
+
+void IndentManagerBasic::BandSide::Clear() {
+  Bands.clear();
+  ByOwner.clear();
+  FloatsByTop.clear();
+  ReachDown.clear();
+  FloatBottoms.clear();
+}
+
+template <class Visit>
+void IndentManagerBasic::BandSide::ForEachAt(int y, const TObject* owner, Visit&& visit) const {
+  if (owner) {
+    auto found = ByOwner.find(owner);
+    if (found != ByOwner.end())
+      for (int i : found->second) {
+        const IndentRec& band = Bands[size_t(i)];
+        if (band.Top <= y && y < band.Bottom) visit(band);
+      }
+  }
+  auto end = std::upper_bound(FloatsByTop.begin(), FloatsByTop.end(), y,
+                              [this](int top, int i) { return top < Bands[size_t(i)].Top; });
+  for (size_t pos = size_t(end - FloatsByTop.begin()); pos > 0; --pos) {
+    if (ReachDown[pos - 1] <= y) break;
+    const IndentRec& band = Bands[size_t(FloatsByTop[pos - 1])];
+    if (y < band.Bottom) visit(band);
+  }
+}
+
+bool IndentManagerBasic::BandSide::NextFloatBottom(int y, int& bottom) const {
+  auto it = FloatBottoms.upper_bound(y);
+  if (it == FloatBottoms.end()) return false;
+  bottom = *it;
+  return true;
+}
+
+void IndentManagerBasic::ClearBands() {
+  Left.Clear();
+  Right.Clear();
+  CurrentOwner = nullptr;
+}
+
+void IndentManagerBasic::SetLimits(int leftBase, int width) {
+  LeftBase = leftBase;
+  Width = width;
+  CurrentOwner = nullptr;
+}
+
+int IndentManagerBasic::LeftEdgeAt(int y) const {
+  int x = NoLeftBand;
+  Left.ForEachAt(y, CurrentOwner, [&](const IndentRec& band) { x = std::max(x, band.X); });
+  if (x == NoLeftBand) x = 0;
+  return x + LeftBase;
+}
+
+int IndentManagerBasic::RightEdgeAt(int y) const {
+  int x = NoRightBand;
+  Right.ForEachAt(y, CurrentOwner, [&](const IndentRec& band) { x = std::min(x, band.X); });
+  return x == NoRightBand ? Width : x + LeftBase;
+}
+
+int IndentManagerBasic::InlineLeftEdge(int y) const {
+  int limit = NoRightBand;
+  Right.ForEachAt(y, CurrentOwner, [&](const IndentRec& band) {
+    if (band.BlockFloat) limit = std::min(limit, band.X);
+  });
+  limit = limit == NoRightBand ? Width : limit + LeftBase;
+  int x = NoLeftBand;
+  Left.ForEachAt(y, CurrentOwner, [&](const IndentRec& band) {
+    if (band.X < limit) x = std::max(x, band.X);
+  });
+  if (x == NoLeftBand) x = 0;
+  return x + LeftBase;
+}
+
+int IndentManagerBasic::InlineRightEdge(int y) const {
+  int limit = NoLeftBand;
+  Left.ForEachAt(y, CurrentOwner, [&](const IndentRec& band) {
+    if (band.BlockFloat) limit = std::max(limit, band.X);
+  });
+  if (limit == NoLeftBand) limit = 0;
+  limit += LeftBase;
+  int x = NoRightBand;
+  Right.ForEachAt(y, CurrentOwner, [&](const IndentRec& band) {
+    if (band.X > limit) x = std::min(x, band.X);
+  });
+  return x == NoRightBand ? Width : x + LeftBase;
+}
+
+int IndentManagerBasic::FloatsBottom() const {
+  return std::max(Left.LargestFloatBottom(), Right.LargestFloatBottom());
+}
+
+void IndentManagerBasic::ClearBottoms(int& leftY, int& rightY) const {
+  leftY = Left.HasFloats() ? Left.LargestFloatBottom() + 1 : 0;
+  rightY = Right.HasFloats() ? Right.LargestFloatBottom() + 1 : 0;
+}
+
+int IndentManagerBasic::NextBottomBelow(int y) const {
+  int left = 0, right = 0;
+  const bool hasLeft = Left.NextFloatBottom(y, left);
+  const bool hasRight = Right.NextFloatBottom(y, right);
+  if (!hasLeft) return hasRight ? right : y;
+  if (!hasRight) return left;
+  return std::min(left, right);
+}
+
+int IndentManagerBasic::PushLeft(int x, int y) {
+  return Left.Add({x, y, OpenBandBottom, CurrentOwner, false});
+}
+
+int IndentManagerBasic::PushRight(int x, int y) {
+  return Right.Add({x, y, OpenBandBottom, CurrentOwner, false});
+}
+
+void IndentManagerBasic::EndLeft(int index, int y) {
+  Left.SetBottom(index, y - 1);
+}
+
+void IndentManagerBasic::EndRight(int index, int y) {
+  Right.SetBottom(index, y - 1);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A run of text being collected by the reader, with the source position of
+// every character: Positions[i] belongs to Text[i]. Both are edited together.
+class TokenObj {
+ public:
+  std::string Text;
+  std::vector<int32_t> Positions;
+
+  TokenObj();
+
+  int32_t Length() const { return static_cast<int32_t>(Text.size()); }
+  // Number of positions the array holds before it must grow; grows
+  // geometrically so that long runs append in amortised constant time.
+  int32_t Capacity() const { return static_cast<int32_t>(Positions.capacity()); }
+
+  void PushChar(char Ch, int32_t SourcePos);
+  void AppendToken(const TokenObj& Other);
+  // Empties the text; the room for positions is kept.
+  void Clear();
+};

@@ -1,0 +1,119 @@
+#include "platform/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class IniFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("ini_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string& bytes) {
+    const std::string path = (dir_ / "test.ini").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(IniFileTest, ReadsLikeTheProfileFunctions) {
+  for (const char* eol : {"\r\n", "\n"}) {
+    std::string text = std::string("; comment") + eol + "[Common]" + eol +
+                       "  Named =  \"My Book\" " + eol + "VideoYesNo=yes" + eol + "ProperCase=1" +
+                       eol + "Hex=0x1F" + eol + "Quoted='x'" + eol + "Half=\"x" + eol +
+                       "[\xC1\xD3\xCA]" + eol + "\xCA\xEB\xFE\xF7=\xC7\xED\xE0\xF7" + eol +
+                       "[common]" + eol + "Named=Second" + eol;
+    TIniFile ini(Write(text));
+    EXPECT_EQ(ini.ReadString("COMMON", "named", "Error"), "My Book") << eol;
+    EXPECT_EQ(ini.ReadString("common", "Missing", "Error"), "Error");
+    EXPECT_EQ(ini.ReadString("nosuch", "Named", "Error"), "Error");
+    EXPECT_EQ(ini.ReadString("common", "Quoted", ""), "x");
+    EXPECT_EQ(ini.ReadString("common", "Half", ""), "\"x");
+    // "yes" is no integer, so the default stands.
+    EXPECT_FALSE(ini.ReadBool("common", "VideoYesNo", false));
+    EXPECT_TRUE(ini.ReadBool("common", "ProperCase", false));
+    EXPECT_EQ(ini.ReadInteger("common", "Hex", 0), 31);
+    // Cyrillic names fold by windows-1251 (БУК / бук, Ключ / КЛЮЧ); values keep their bytes.
+    EXPECT_EQ(ini.ReadString("\xE1\xF3\xEA", "\xCA\xCB\xDE\xD7", ""), "\xC7\xED\xE0\xF7");
+  }
+}
+
+TEST_F(IniFileTest, IntegersAndBooleans) {
+  struct Case {
+    const char* text;
+    int expected;
+  } cases[] = {{"0", 0},          {"1", 1},     {"-7", -7}, {"0X10", 16}, {"yes", 5},
+               {"", 5},           {"12abc", 5}, {"0x", 5},  {" 42 ", 42}, {"99999999999", 5},
+               {"0xFFFFFFFF", -1}};
+  for (const Case& c : cases) {
+    TIniFile ini(Write(std::string("[s]\nk=") + c.text + "\n"));
+    EXPECT_EQ(ini.ReadInteger("s", "k", 5), c.expected) << c.text;
+  }
+}
+
+TEST_F(IniFileTest, WritesKeepOtherBytesAndLineEnds) {
+  const std::string path = Write("[a]\r\nx=1\r\n\r\n[B]\r\n; note\r\ny=\xE0\xE1\r\n");
+  TIniFile ini(path);
+  EXPECT_TRUE(ini.WriteString("b", "z", "3"));
+  EXPECT_TRUE(ini.WriteString("A", "X", "2"));
+  EXPECT_TRUE(ini.WriteString("new", "k", "v"));
+  EXPECT_EQ(Read(path), "[a]\r\nX=2\r\n\r\n[B]\r\n; note\r\ny=\xE0\xE1\r\nz=3\r\n[new]\r\nk=v\r\n");
+  EXPECT_TRUE(ini.DeleteKey("B", "Y"));
+  EXPECT_TRUE(ini.EraseSection("a"));
+  EXPECT_EQ(Read(path), "[B]\r\n; note\r\nz=3\r\n[new]\r\nk=v\r\n");
+
+  const std::string lf = Write("[s]\nk=1\n");
+  TIniFile ini2(lf);
+  ini2.WriteInteger("s", "n", 4);
+  EXPECT_EQ(Read(lf), "[s]\nk=1\nn=4\n");
+}
+
+TEST_F(IniFileTest, FirstWriteCreatesTheFileAndOtherWritersAreSeen) {
+  const std::string path = (dir_ / "new.ini").string();
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("s", "k", "none"), "none");
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(ini.WriteString("s", "k", "v"));
+  EXPECT_EQ(Read(path), "[s]\r\nk=v\r\n");
+  // Another writer changes the file: the next read sees it.
+  std::ofstream(path, std::ios::binary) << "[s]\r\nk=other value\r\n";
+  EXPECT_EQ(ini.ReadString("s", "k", ""), "other value");
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(IniFileTest, SectionsAsLinesAndKeys) {
+  TIniFile ini(Write("[content]\na.jpg;A;r\n\n; c\nb.jpg\n[menu]\nM;1;2\n[x]\nk=v\nj = w\n"));
+  EXPECT_EQ(ini.ReadSectionLines("Content"), (std::vector<std::string>{"a.jpg;A;r", "b.jpg"}));
+  EXPECT_EQ(ini.ReadSection("x"), (std::vector<std::string>{"k", "j"}));
+  EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"content", "menu", "x"}));
+  EXPECT_TRUE(ini.SectionExists("MENU"));
+  EXPECT_TRUE(ini.ValueExists("x", "J"));
+  EXPECT_FALSE(ini.ValueExists("x", "q"));
+}
+
+TEST_F(IniFileTest, UnwritableFolderFailsQuietly) {
+  TIniFile ini((dir_ / "no" / "such" / "folder.ini").string());
+  EXPECT_FALSE(ini.WriteString("s", "k", "v"));
+  EXPECT_EQ(ini.ReadString("s", "k", "d"), "d");
+}
+
+}  // namespace

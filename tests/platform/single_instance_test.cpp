@@ -1,0 +1,75 @@
+#include "platform/single_instance.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+namespace {
+
+// Pumps events until Done holds or a second has passed.
+template <typename F>
+bool PumpUntil(F Done) {
+  QElapsedTimer t;
+  t.start();
+  while (!Done() && t.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return Done();
+}
+
+TEST(InstanceChannel, SecondInstanceReachesTheFirstAndGetsItsAnswer) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  platform::TInstanceChannel first("Tomarind v 2", folder);
+  EXPECT_FALSE(first.MutexExists());
+  ASSERT_TRUE(first.CreateMutex());
+
+  int gotCode = 0;
+  int64_t gotParam = 0;
+  first.OnMessage = [&](int code, int64_t param, int64_t from) {
+    gotCode = code;
+    gotParam = param;
+    first.Post(from, 2, 77);
+  };
+
+  platform::TInstanceChannel second("Tomarind v 2", folder);
+  EXPECT_TRUE(second.MutexExists());
+  EXPECT_FALSE(second.CreateMutex());
+  int answer = 0;
+  int64_t answerParam = 0;
+  second.OnMessage = [&](int code, int64_t param, int64_t) {
+    answer = code;
+    answerParam = param;
+  };
+  ASSERT_TRUE(second.Broadcast(1, 42));
+  EXPECT_TRUE(PumpUntil([&] { return answer == 2; }));
+  EXPECT_EQ(gotCode, 1);
+  EXPECT_EQ(gotParam, 42);
+  EXPECT_EQ(answerParam, 77);
+
+  // Once the first lets go, the mutex is free for a new first instance.
+  first.Close();
+  EXPECT_FALSE(second.MutexExists());
+  EXPECT_TRUE(second.CreateMutex());
+}
+
+TEST(InstanceChannel, OtherNamesAndNoFirstInstance) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  platform::TInstanceChannel lonely("Tomarind v 2", folder);
+  // Nobody holds the mutex: the broadcast reaches no one.
+  EXPECT_FALSE(lonely.Broadcast(1, 1));
+
+  platform::TInstanceChannel first("Tomarind v 2", folder);
+  ASSERT_TRUE(first.CreateMutex());
+  int messages = 0;
+  first.OnMessage = [&](int, int64_t, int64_t) { ++messages; };
+  // A program of another name shares nothing with us.
+  platform::TInstanceChannel other("Other app", folder);
+  EXPECT_FALSE(other.MutexExists());
+  EXPECT_FALSE(other.Broadcast(1, 1));
+  PumpUntil([] { return false; });
+  EXPECT_EQ(messages, 0);
+}
+
+}  // namespace
