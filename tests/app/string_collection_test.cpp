@@ -34,7 +34,8 @@ TEST(StringCollection, MarkersWithAndWithoutCase) {
   const std::string line = "<A NAME=\"Chapter\">";
   EXPECT_EQ(sc().PosFrom("name=", line, false, 0), 0);
   EXPECT_EQ(sc().PosFrom("name=", line, true, 0), 4);
-  EXPECT_EQ(sc().PosFrom("A", line, false, 3), 0);
+  EXPECT_EQ(sc().PosFrom("<", line, false, 2), 0);
+  EXPECT_EQ(sc().PosFrom("A", line, false, 3), 5);
   EXPECT_EQ(sc().PosFrom("E", line, false, 3), 7);
   EXPECT_EQ(sc().PosFrom("", line, false, 0), 0);
   EXPECT_EQ(sc().TextAfterNoCase("name=\"", line, 0), "Chapter\">");
