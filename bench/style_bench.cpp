@@ -67,7 +67,7 @@ void BM_NestedElements(benchmark::State& State) {
   }
   State.SetItemsProcessed(State.iterations() * Count);
 }
-BENCHMARK(BM_NestedElements)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NestedElements)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_SiblingElements(benchmark::State& State) {
   TStyleList Styles;

@@ -8,6 +8,7 @@
 
 #include "html/style/properties.h"
 #include "html/style/style_text.h"
+#include "platform/code_page.h"
 
 void TMyFont::Assign(const TFont& Source) {
   if (const auto* Mine = dynamic_cast<const TMyFont*>(&Source))
@@ -38,7 +39,7 @@ bool FaceIsAvailable(const TFont& Font) {
   TKey Key{Font.Name(), Font.Size(), Font.Style().Bits(), Font.Charset()};
   auto Found = Cache.find(Key);
   if (Found != Cache.end()) return Found->second;
-  bool Available = SameTextFolded(Font.ActualFaceName().substr(0, 32), Font.Name());
+  bool Available = platform::SameText1251(Font.ActualFaceName().substr(0, 32), Font.Name());
   Cache.emplace(std::move(Key), Available);
   return Available;
 }

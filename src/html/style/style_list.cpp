@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "html/style/style_text.h"
+#include "platform/code_page.h"
 
 TStyleList::TStyleList(TSectionList* ADocument) : OwnerDocument(ADocument) {}
 
@@ -12,10 +13,10 @@ TStyleList::~TStyleList() {
 
 bool TStyleList::Find(std::string_view Key, int& Index) const {
   auto At = std::lower_bound(Items.begin(), Items.end(), Key, [](const TItem& Item, auto K) {
-    return CompareFolded(Item.Key, K) < 0;
+    return platform::CompareText1251(Item.Key, K) < 0;
   });
   Index = static_cast<int>(At - Items.begin());
-  return At != Items.end() && CompareFolded(At->Key, Key) == 0;
+  return At != Items.end() && platform::CompareText1251(At->Key, Key) == 0;
 }
 
 int TStyleList::AddObject(const std::string& Key, std::unique_ptr<TProperties> Entry) {

@@ -3,7 +3,6 @@
 #include <locale.h>
 #include <stdlib.h>
 
-#include <array>
 #include <limits>
 
 std::string_view TrimBlanksView(std::string_view Text) {
@@ -80,42 +79,4 @@ std::string LowerAscii(std::string_view Text) {
   for (char& C : Result)
     if (C >= 'A' && C <= 'Z') C = static_cast<char>(C + ('a' - 'A'));
   return Result;
-}
-
-namespace {
-
-std::array<unsigned char, 256> MakeFoldTable() {
-  std::array<unsigned char, 256> T{};
-  for (int I = 0; I < 256; ++I) T[I] = static_cast<unsigned char>(I);
-  for (int I = 'A'; I <= 'Z'; ++I) T[I] = static_cast<unsigned char>(I + 32);
-  for (int I = 0xC0; I <= 0xDF; ++I) T[I] = static_cast<unsigned char>(I + 32);
-  const unsigned char Pairs[][2] = {{0x80, 0x90}, {0x81, 0x83}, {0x8A, 0x9A}, {0x8C, 0x9C},
-                                    {0x8D, 0x9D}, {0x8E, 0x9E}, {0x8F, 0x9F}, {0xA1, 0xA2},
-                                    {0xA3, 0xBC}, {0xA5, 0xB4}, {0xA8, 0xB8}, {0xAA, 0xBA},
-                                    {0xAF, 0xBF}, {0xB2, 0xB3}, {0xBD, 0xBE}};
-  for (const auto& P : Pairs) T[P[0]] = P[1];
-  return T;
-}
-
-const std::array<unsigned char, 256> FoldTable = MakeFoldTable();
-
-}  // namespace
-
-unsigned char FoldCp1251(unsigned char C) {
-  return FoldTable[C];
-}
-
-int CompareFolded(std::string_view A, std::string_view B) {
-  const size_t N = A.size() < B.size() ? A.size() : B.size();
-  for (size_t I = 0; I < N; ++I) {
-    unsigned char X = FoldTable[static_cast<unsigned char>(A[I])];
-    unsigned char Y = FoldTable[static_cast<unsigned char>(B[I])];
-    if (X != Y) return X < Y ? -1 : 1;
-  }
-  if (A.size() == B.size()) return 0;
-  return A.size() < B.size() ? -1 : 1;
-}
-
-bool SameTextFolded(std::string_view A, std::string_view B) {
-  return A.size() == B.size() && CompareFolded(A, B) == 0;
 }

@@ -1,5 +1,5 @@
-// Small text helpers of the style module: trimming, locale-free number
-// reading and the case folding that selector keys and face names compare by.
+// Small text helpers of the style module: trimming and locale-free number
+// reading.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +28,3 @@ bool ReadIntegerText(std::string_view Text, int32_t& Value);
 
 // ASCII letters lowered, other bytes kept.
 std::string LowerAscii(std::string_view Text);
-
-// Windows-1251 case folding to lower case, the same on every machine.
-unsigned char FoldCp1251(unsigned char C);
-int CompareFolded(std::string_view A, std::string_view B);
-bool SameTextFolded(std::string_view A, std::string_view B);

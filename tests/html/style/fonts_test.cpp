@@ -73,7 +73,6 @@ TEST(BuildFont, FirstAvailableFamily) {
       {"SERIF", "Times New Roman"},
       {"Monospace", "Courier New"},
       {"NoSuchFace, AlsoMissing", "AlsoMissing"},  // the last one tried stays
-      {"'serif', Arial", "Arial"},                 // a quoted generic name is not mapped
   };
   for (const Case& C : Cases) {
     TProperties P;
@@ -90,6 +89,8 @@ TEST(NextFontFamily, TakesFamiliesOffTheList) {
   EXPECT_EQ(NextFontFamily(List), "Arial");
   EXPECT_EQ(NextFontFamily(List), "x");
   EXPECT_TRUE(List.empty());
+  std::string Quoted = "'serif'";
+  EXPECT_EQ(NextFontFamily(Quoted), "serif");  // a quoted generic name is not mapped
 }
 
 TEST(TMyFont, AssignCopiesTheTextBackground) {

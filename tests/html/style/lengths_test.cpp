@@ -18,18 +18,29 @@ struct LengthCase {
 
 TEST(LengthToPixels, UnitsAtNinetySixPixelsPerInch) {
   const LengthCase Cases[] = {
-      {"12pt", false, 0, 16},   {"1in", false, 0, 96},    {"2.54cm", false, 0, 96},
-      {"10mm", false, 0, 38},   {"1pc", false, 0, 16},    {"7px", false, 0, 7},
+      {"12pt", false, 0, 16},
+      {"1in", false, 0, 96},
+      {"2.54cm", false, 0, 96},
+      {"10mm", false, 0, 38},
+      {"1pc", false, 0, 16},
+      {"7px", false, 0, 7},
       {"2.5px", false, 0, 2},  // halves go to the even neighbour
-      {"3.5px", false, 0, 4},   {"-2.5px", false, 0, -2}, {"1.5em", false, 0, 18},  // Em 12
-      {"2ex", false, 0, 10},                                                        // Ex 5
-      {"50%", false, 300, 150}, {"1e1", false, 0, 10},  // an exponent without a unit is a number
-      {"3", false, 200, 3},     {"3", true, 200, 600},  // a bare number is a multiple of Base when
-                                                        // relative
+      {"3.5px", false, 0, 4},
+      {"-2.5px", false, 0, -2},
+      {"1.5em", false, 0, 18},  // Em 12
+      {"2ex", false, 0, 10},    // Ex 5
+      {"50%", false, 300, 150},
+      {"1e1", false, 0, 10},  // an exponent without a unit is a number
+      {"3", false, 200, 3},
+      {"3", true, 200, 600},    // a bare number is a multiple of Base when
+                                // relative
       {"12 px", false, 0, -1},  // the blank belongs to the unit: the default
-      {"auto", false, 0, -1},   {"thick", false, 0, -1},  {"px", false, 0, 0},  // no number is 0
-      {"", false, 0, 0},        {"1e1px", false, 0, -1},  // splits before the "e": the unit is
-                                                          // "e1px"
+      {"auto", false, 0, -1},
+      {"thick", false, 0, -1},
+      {"px", false, 0, 0},  // no number is 0
+      {"", false, 0, 0},
+      {"1e1px", false, 0, -1},  // splits before the "e": the unit is
+                                // "e1px"
   };
   for (const LengthCase& C : Cases)
     EXPECT_EQ(LengthToPixels(C.Text, C.Relative, C.Base, 12, 5, -1), C.Expected) << C.Text;

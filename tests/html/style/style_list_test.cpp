@@ -22,8 +22,8 @@ TEST(TStyleList, SortsWithFixedCaseFoldedOrder) {
     auto P = std::make_unique<TProperties>();
     L.AddObject(Key, std::move(P));
   }
-  // Blank before digits before letters; Cyrillic after Latin, with capitals
-  // folded onto small letters (Ё with ё).
+  // Blank before digits before letters; Cyrillic after Latin, case folded
+  // (Ё with ё).
   const std::vector<std::string> Expected = {"2",         "u",    "ul",   "UL 110ul ", "ul 13ul",
                                              "ul 140ul ", "ul#y", "ul.x", "ul:hover",  "ula",
                                              "\xA8",      "\xE0", "\xC1"};
