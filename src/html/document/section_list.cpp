@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "html/document/font_runs.h"
 #include "html/document/gif_image_placeholder.h"
 #include "html/document/html_form_placeholder.h"
-#include "html/document/indent_manager.h"
-#include "html/document/inline_objects.h"
 #include "html/document/map_item_placeholder.h"
-#include "html/images/bitmap_cache.h"
-#include "html/style/style_list.h"
+#include "html/document/pending_parts.h"
 #include "platform/control.h"
 #include "platform/string_list.h"
 #include "platform/timer.h"

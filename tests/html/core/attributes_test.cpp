@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "html/style/properties.h"
-
 namespace {
 
 constexpr uint8_t HrefSymbol = 52;  // any attribute the list does not look for itself

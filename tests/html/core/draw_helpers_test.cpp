@@ -73,15 +73,22 @@ TEST(DrawHelpers, BevelBorderIsClampedVertically) {
   C->SetWindowOrgEx(0, -300);  // logical -300 is the first device row
   C->Pen()->Width = 1;
   DrawBevelBorder(&Doc, C, 5, -500, 15, 5000, true);
-  // Left side: from logical -200 to 3000.
-  EXPECT_EQ(S.At(5, 300 - 250), clWhite);
-  EXPECT_EQ(S.At(5, 300 - 190), clSilver);
-  EXPECT_EQ(S.At(5, 300 + 2990), clSilver);
-  EXPECT_EQ(S.At(5, 300 + 3050), clWhite);
-  // Raised: the right side is dark, the top light.
-  EXPECT_EQ(S.At(15, 300 + 1000), ColorToRGB(clBtnShadow) & 0xFFFFFF);
-  EXPECT_EQ(S.At(10, 300 - 200), clSilver);
-  EXPECT_EQ(S.At(10, 300 + 3000), ColorToRGB(clBtnShadow) & 0xFFFFFF);
+  // Pixels are read in logical coordinates. Left side: from -200 to 3000.
+  EXPECT_EQ(S.At(5, -250), clWhite);
+  EXPECT_EQ(S.At(5, -190), clSilver);
+  EXPECT_EQ(S.At(5, 2990), clSilver);
+  EXPECT_EQ(S.At(5, 3050), clWhite);
+  // Raised: the top is light, the right side and the bottom dark.
+  const TColor Shadow = ColorToRGB(clBtnShadow) & 0xFFFFFF;
+  EXPECT_EQ(S.At(10, -200), clSilver);
+  EXPECT_EQ(S.At(15, 1000), Shadow);
+  EXPECT_EQ(S.At(10, 3000), Shadow);
+
+  // Sunken on a dark page: the top-left takes the shadow.
+  Doc.BackgroundColor = clNavy;
+  DrawBevelBorder(&Doc, C, 2, 10, 18, 40, false);
+  EXPECT_EQ(S.At(2, 20), Shadow);
+  EXPECT_EQ(S.At(18, 20), ColorToRGB(clBtnHighlight) & 0xFFFFFF);
 }
 
 TEST(DrawHelpers, ControlFrameIsWhiteInsideWithTwoToneSides) {

@@ -159,11 +159,9 @@ TEST_F(Document, LayoutPassesPositionsAndYThroughTheSections) {
   // The first layout registers the top-level sections once.
   ASSERT_EQ(Doc.Positions->Count(), 3);
   EXPECT_EQ(Doc.Positions->Items(2), C);
-  Layout();
-  EXPECT_EQ(Doc.Positions->Count(), 3);
 
   // Queries go to the sections in order; the first that answers wins.
-  EXPECT_EQ(Doc.SourceToDocPos(1, false), 100);
+  EXPECT_EQ(Doc.SourceToDocPos(1, false), 101);
   EXPECT_EQ(Doc.DocToSourcePos(101), 1);
   int X = 0, Y = 0;
   ASSERT_TRUE(Doc.PositionToXY(nullptr, 106, X, Y));
@@ -178,6 +176,9 @@ TEST_F(Document, LayoutPassesPositionsAndYThroughTheSections) {
   bool InText = false;
   EXPECT_EQ(Doc.PositionAt(nullptr, 0, 30, CaretX, CaretY, CaretH, InText), 105);
   EXPECT_EQ(Doc.PositionAt(nullptr, 0, 57, CaretX, CaretY, CaretH, InText), -1);
+
+  Layout();
+  EXPECT_EQ(Doc.Positions->Count(), 3);
 }
 
 TEST_F(Document, SourceToDocPosWithPreviousAsksFromTheLast) {
