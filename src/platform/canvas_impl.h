@@ -1,0 +1,89 @@
+#pragma once
+// Internal state of canvases and bitmaps (src/platform/ only).
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QTransform>
+#include <memory>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/canvas.h"
+
+namespace platform {
+
+struct BitmapImpl {
+  TBitmap* owner = nullptr;
+  QImage img;   // pixels in the native format of `format`
+  QImage work;  // Format_RGB32 copy that the canvas paints on when img is not RGB32
+  bool workCurrent = false;
+  TPixelFormat format = pfDevice;
+  TBitmapHandleType handleType = bmDIB;
+  bool transparent = false;
+  TColor transparentColor = clDefault;
+  TTransparentMode transparentMode = tmAuto;
+  std::vector<TColor> palette;
+  HPALETTE paletteHandle = 0;
+  std::unique_ptr<TCanvas> canvas;
+
+  bool NativeIsRgb32() const { return img.format() == QImage::Format_RGB32; }
+  // The image to paint on (Format_RGB32), current; later native reads convert back.
+  QImage* PaintSurface();
+  // Ends painting and brings img up to date.
+  void SyncNative();
+};
+
+struct DCState {
+  bool hasClip = false;
+  QRegion clip;  // device pixels
+  QPoint windowOrg;
+  QPoint viewportOrg;
+  QSize windowExt{1, 1};
+  QSize viewportExt{1, 1};
+  int mapMode = MM_TEXT;
+  unsigned textAlign = TA_LEFT | TA_TOP;
+  int bkMode = OPAQUE;
+  TColor textColor = clBlack;
+  TColor bkColor = clWhite;
+  int charExtra = 0;
+  int stretchMode = BLACKONWHITE;
+  uint32_t copyMode = SRCCOPY;
+  TPoint penPos;
+  // Font colour and brush last turned into text and background state.
+  TColor seenFontColor = 0xFFFFFFFF;
+  TColor seenBrushColor = 0xFFFFFFFF;
+  int seenBrushStyle = -1;
+};
+
+struct SavedDC {
+  DCState state;
+  TFont font;
+  TPen pen;
+  TBrush brush;
+};
+
+struct CanvasImpl {
+  TCanvas* owner = nullptr;
+  BitmapImpl* bitmap = nullptr;  // when the canvas belongs to a bitmap
+  QImage* image = nullptr;       // an outside image
+  QPainter* external = nullptr;  // an outside painter (printer page)
+  QSize externalSize;
+  bool printer = false;
+  QPainter own;  // painter on the image, begun on demand
+  DCState st;
+  std::vector<SavedDC> saved;
+
+  QImage* Surface();
+  bool HasSurface() const { return bitmap != nullptr || image != nullptr || external != nullptr; }
+  QSize DeviceSize();
+  QPainter* Painter();  // with clip and mapping applied; null without a surface
+  void Release();       // ends the own painter
+  QTransform Mapping() const;
+  QRect ToDevice(int left, int top, int right, int bottom) const;  // normalised
+  QPoint ToDevice(int x, int y) const;
+  QRegion EffectiveClip();  // the device area drawing may touch
+  bool IsMonochrome() const { return bitmap != nullptr && bitmap->format == pf1bit; }
+};
+
+}  // namespace platform

@@ -1,0 +1,672 @@
+#include "platform/control.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "platform/canvas_impl.h"
+#include "platform/code_page.h"
+#include "platform/control_impl.h"
+#include "platform/qt_bridge.h"
+
+namespace {
+
+TControl* gCapture = nullptr;
+
+// The widget of controls that draw themselves.
+class ControlWidget : public QWidget {
+ public:
+  ControlWidget(platform::ControlImpl* d, QWidget* parent) : QWidget(parent), d_(d) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override { d_->PaintCustom(event); }
+  bool focusNextPrevChild(bool next) override {
+    if (d_->owner && d_->owner->WantAllKeys) return false;
+    return QWidget::focusNextPrevChild(next);
+  }
+
+ private:
+  platform::ControlImpl* d_;
+};
+
+TMouseButton ButtonOf(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::RightButton:
+      return mbRight;
+    case Qt::MiddleButton:
+      return mbMiddle;
+    default:
+      return mbLeft;
+  }
+}
+
+}  // namespace
+
+namespace platform {
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers m, Qt::MouseButtons b) {
+  TShiftState s;
+  if (m & Qt::ShiftModifier) s.Include(ssShift);
+  if (m & Qt::ControlModifier) s.Include(ssCtrl);
+  if (m & Qt::AltModifier) s.Include(ssAlt);
+  if (b & Qt::LeftButton) s.Include(ssLeft);
+  if (b & Qt::RightButton) s.Include(ssRight);
+  if (b & Qt::MiddleButton) s.Include(ssMiddle);
+  return s;
+}
+
+uint16_t VirtualKeyOf(int k) {
+  if (k >= Qt::Key_0 && k <= Qt::Key_9) return uint16_t('0' + (k - Qt::Key_0));
+  if (k >= Qt::Key_A && k <= Qt::Key_Z) return uint16_t('A' + (k - Qt::Key_A));
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return uint16_t(VK_F1 + (k - Qt::Key_F1));
+  switch (k) {
+    case Qt::Key_Backspace:
+      return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Shift:
+      return VK_SHIFT;
+    case Qt::Key_Control:
+      return VK_CONTROL;
+    case Qt::Key_Alt:
+      return VK_MENU;
+    case Qt::Key_Pause:
+      return VK_PAUSE;
+    case Qt::Key_CapsLock:
+      return VK_CAPITAL;
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_PageUp:
+      return VK_PRIOR;
+    case Qt::Key_PageDown:
+      return VK_NEXT;
+    case Qt::Key_End:
+      return VK_END;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Down:
+      return VK_DOWN;
+    case Qt::Key_Print:
+      return VK_SNAPSHOT;
+    case Qt::Key_Insert:
+      return VK_INSERT;
+    case Qt::Key_Delete:
+      return VK_DELETE;
+    case Qt::Key_Help:
+      return VK_HELP;
+    case Qt::Key_Menu:
+      return VK_APPS;
+    case Qt::Key_NumLock:
+      return VK_NUMLOCK;
+    case Qt::Key_ScrollLock:
+      return VK_SCROLL;
+    case Qt::Key_Asterisk:
+      return VK_MULTIPLY;
+    case Qt::Key_Plus:
+      return VK_ADD;
+    case Qt::Key_Minus:
+      return VK_SUBTRACT;
+    case Qt::Key_Slash:
+      return VK_DIVIDE;
+    default:
+      return 0;
+  }
+}
+
+int ControlImpl::ParentBorder() const {
+  return owner && owner->Parent() ? owner->Parent()->BorderWidth() : 0;
+}
+
+bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != d_->widget) return false;
+  return d_->Dispatch(event);
+}
+
+bool ControlImpl::Dispatch(QEvent* event) {
+  TControl* c = owner;
+  if (c == nullptr) return false;
+  QPoint origin(c->BorderWidth(), c->BorderWidth());
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      TShiftState s = ShiftStateOf(e->modifiers(), e->buttons());
+      QPoint p = e->position().toPoint() - origin;
+      if (event->type() == QEvent::MouseButtonDblClick) {
+        s.Include(ssDouble);
+        if (e->button() == Qt::LeftButton) c->DblClick();
+        if (owner == nullptr) return true;
+      }
+      if (e->button() == Qt::LeftButton) leftPressed = true;
+      c->MouseDown(ButtonOf(e->button()), s, p.x(), p.y());
+      return ownPaint;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      TShiftState s = ShiftStateOf(e->modifiers(), e->buttons());
+      QPoint p = e->position().toPoint() - origin;
+      bool click = e->button() == Qt::LeftButton && leftPressed &&
+                   widget->rect().contains(e->position().toPoint());
+      if (e->button() == Qt::LeftButton) leftPressed = false;
+      if (click && ownPaint) c->Click();
+      if (owner == nullptr) return true;
+      c->MouseUp(ButtonOf(e->button()), s, p.x(), p.y());
+      return ownPaint;
+    }
+    case QEvent::MouseMove: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      QPoint p = e->position().toPoint() - origin;
+      c->MouseMove(ShiftStateOf(e->modifiers(), e->buttons()), p.x(), p.y());
+      return ownPaint;
+    }
+    case QEvent::Wheel: {
+      auto* e = static_cast<QWheelEvent*>(event);
+      QPoint g = e->globalPosition().toPoint();
+      bool handled = c->DoMouseWheel(ShiftStateOf(e->modifiers(), e->buttons()),
+                                     e->angleDelta().y(), TPoint{g.x(), g.y()});
+      if (handled) {
+        e->accept();
+        return true;
+      }
+      return false;
+    }
+    case QEvent::Enter:
+      c->MouseEnter();
+      return false;
+    case QEvent::Leave:
+      c->MouseLeave();
+      return false;
+    case QEvent::KeyPress: {
+      auto* e = static_cast<QKeyEvent*>(event);
+      uint16_t key = VirtualKeyOf(e->key());
+      TShiftState s = ShiftStateOf(e->modifiers(), Qt::NoButton);
+      if (key != 0) c->KeyDown(key, s);
+      if (owner == nullptr) return true;
+      bool swallowed = key == 0 && VirtualKeyOf(e->key()) != 0;
+      QString text = e->text();
+      if (!swallowed && text.size() == 1) {
+        char ch = 0;
+        QChar q = text.at(0);
+        if (q.unicode() == '\r' || q.unicode() == 8 || q.unicode() == 27 || q.unicode() == 9 ||
+            q.unicode() >= 0x20) {
+          int b = EncodeChar(q.unicode(), CP_WINDOWS_1251);
+          if (b > 0) {
+            ch = char(b);
+            c->KeyPress(ch);
+          }
+        }
+      }
+      return ownPaint;
+    }
+    case QEvent::KeyRelease: {
+      auto* e = static_cast<QKeyEvent*>(event);
+      uint16_t key = VirtualKeyOf(e->key());
+      if (key != 0) c->KeyUp(key, ShiftStateOf(e->modifiers(), Qt::NoButton));
+      return ownPaint;
+    }
+    case QEvent::FocusIn:
+      c->DoEnter();
+      return false;
+    case QEvent::FocusOut:
+      c->DoExit();
+      return false;
+    case QEvent::Resize: {
+      if (auto* w = dynamic_cast<TWinControl*>(c)) w->AlignControls();
+      if (owner) c->Resize();
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+void ControlImpl::PaintCustom(QPaintEvent* event) {
+  auto* cc = dynamic_cast<TCustomControl*>(owner);
+  if (cc == nullptr) return;
+  QSize size = widget->size();
+  if (size.isEmpty()) return;
+  if (buffer.size() != size) {
+    buffer = QImage(size, QImage::Format_RGB32);
+    buffer.setDotsPerMeterX(3780);
+    buffer.setDotsPerMeterY(3780);
+  }
+  int b = cc->BorderWidth();
+  TCanvas* canvas = cc->Canvas();
+  AttachCanvasToImage(canvas, &buffer);
+  ResetCanvasState(canvas);
+  QRect inner = widget->rect().adjusted(b, b, -b, -b);
+  QRegion area = event->region().intersected(inner);
+  canvas->Impl()->st.clip = area;
+  canvas->Impl()->st.hasClip = true;
+  canvas->SetViewportOrgEx(b, b);
+  if (cc->EraseBackground) {
+    QPainter* p = canvas->Impl()->Painter();
+    if (p) {
+      p->resetTransform();
+      p->fillRect(inner, ToQColor(cc->Color()));
+    }
+  }
+  cc->Paint();
+  DetachCanvas(canvas);
+  if (owner == nullptr) return;
+  QPainter wp(widget);
+  if (b > 0) {
+    QPainter bp(&buffer);
+    bp.setPen(QColor(0, 0, 0));
+    bp.drawRect(QRect(0, 0, size.width() - 1, size.height() - 1));
+  }
+  for (const QRect& r : event->region()) wp.drawImage(r, buffer, r);
+}
+
+}  // namespace platform
+
+// ---------------------------------------------------------------- TControl
+
+TControl::TControl(TWinControl* parent) : d_(std::make_unique<platform::ControlImpl>()) {
+  Init(parent, nullptr);
+}
+
+TControl::TControl(TWinControl* parent, QWidget* widget)
+    : d_(std::make_unique<platform::ControlImpl>()) {
+  Init(parent, widget);
+}
+
+void TControl::Init(TWinControl* parent, QWidget* widget) {
+  d_->owner = this;
+  if (widget == nullptr) {
+    widget = new ControlWidget(d_.get(), nullptr);
+    d_->ownPaint = true;
+  }
+  d_->widget = widget;
+  d_->filter = std::make_unique<platform::ControlEventFilter>(d_.get());
+  widget->installEventFilter(d_->filter.get());
+  widget->resize(100, 40);
+  d_->visible = parent != nullptr;
+  font_.SetColor(clWindowText);
+  if (parent) SetParent(parent);
+}
+
+TControl::~TControl() {
+  d_->owner = nullptr;
+  if (gCapture == this) gCapture = nullptr;
+  if (parent_) {
+    auto& v = parent_->controls_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    parent_ = nullptr;
+  }
+  QWidget* w = d_->widget;
+  d_->widget = nullptr;
+  if (w) {
+    w->removeEventFilter(d_->filter.get());
+    delete w;
+  }
+}
+
+QWidget* TControl::Widget() const {
+  return d_->widget;
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == parent_) return;
+  int l = Left(), t = Top();
+  if (parent_) {
+    auto& v = parent_->controls_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  }
+  parent_ = parent;
+  if (parent_) {
+    parent_->controls_.push_back(this);
+    d_->widget->setParent(parent_->Widget());
+  } else {
+    d_->widget->setParent(nullptr);
+  }
+  SetBounds(l, t, Width(), Height());
+  d_->widget->setVisible(d_->visible);
+  if (parentColor_ && parent_) SetColor(parent_->Color());
+  if (parent_) parent_->AlignControls();
+}
+
+int TControl::Left() const {
+  return d_->widget->x() - d_->ParentBorder();
+}
+int TControl::Top() const {
+  return d_->widget->y() - d_->ParentBorder();
+}
+int TControl::Width() const {
+  return d_->widget->width();
+}
+int TControl::Height() const {
+  return d_->widget->height();
+}
+void TControl::SetLeft(int v) {
+  SetBounds(v, Top(), Width(), Height());
+}
+void TControl::SetTop(int v) {
+  SetBounds(Left(), v, Width(), Height());
+}
+void TControl::SetWidth(int v) {
+  SetBounds(Left(), Top(), v, Height());
+}
+void TControl::SetHeight(int v) {
+  SetBounds(Left(), Top(), Width(), v);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  int b = d_->ParentBorder();
+  width = std::clamp(width, 0, 1 << 20);
+  height = std::clamp(height, 0, 1 << 20);
+  QRect g(left + b, top + b, width, height);
+  if (d_->widget->geometry() == g) return;
+  d_->widget->setGeometry(g);
+  if (parent_ && align_ != alNone) parent_->AlignControls();
+}
+
+TRect TControl::BoundsRect() const {
+  return Bounds(Left(), Top(), Width(), Height());
+}
+int TControl::ClientWidth() const {
+  return std::max(0, Width() - 2 * BorderWidth());
+}
+int TControl::ClientHeight() const {
+  return std::max(0, Height() - 2 * BorderWidth());
+}
+void TControl::SetClientWidth(int v) {
+  SetWidth(v + 2 * BorderWidth());
+}
+void TControl::SetClientHeight(int v) {
+  SetHeight(v + 2 * BorderWidth());
+}
+TRect TControl::ClientRect() const {
+  return Rect(0, 0, ClientWidth(), ClientHeight());
+}
+
+TPoint TControl::ScreenToClient(TPoint p) const {
+  QPoint q = d_->widget->mapFromGlobal(QPoint(p.x, p.y)) - QPoint(BorderWidth(), BorderWidth());
+  return {q.x(), q.y()};
+}
+
+TPoint TControl::ClientToScreen(TPoint p) const {
+  QPoint q = d_->widget->mapToGlobal(QPoint(p.x + BorderWidth(), p.y + BorderWidth()));
+  return {q.x(), q.y()};
+}
+
+void TControl::SetAlign(TAlign align) {
+  if (align == align_) return;
+  align_ = align;
+  if (parent_) parent_->AlignControls();
+}
+
+bool TControl::Visible() const {
+  return d_->visible;
+}
+
+void TControl::SetVisible(bool v) {
+  d_->visible = v;
+  d_->widget->setVisible(v);
+  if (parent_ && align_ != alNone) parent_->AlignControls();
+}
+
+bool TControl::Showing() const {
+  return d_->widget->isVisible();
+}
+bool TControl::Enabled() const {
+  return d_->widget->isEnabled();
+}
+void TControl::SetEnabled(bool v) {
+  d_->widget->setEnabled(v);
+}
+
+void TControl::SetColor(TColor color) {
+  color_ = color;
+  if (auto* w = dynamic_cast<TWinControl*>(this))
+    for (int i = 0; i < w->ControlCount(); ++i)
+      if (w->Controls(i)->ParentColor()) w->Controls(i)->SetColor(color);
+  Invalidate();
+}
+
+void TControl::SetParentColor(bool v) {
+  parentColor_ = v;
+  if (v && parent_) SetColor(parent_->Color());
+}
+
+void TControl::SetFont(const TFont& font) {
+  font_.Assign(font);
+  if (!d_->ownPaint) d_->widget->setFont(platform::QtFont(font_));
+  Invalidate();
+}
+
+void TControl::SetCursor(TCursor cursor) {
+  cursor_ = cursor;
+  if (cursor == crDefault)
+    d_->widget->unsetCursor();
+  else
+    d_->widget->setCursor(platform::QtCursor(cursor));
+}
+
+void TControl::SetHint(const std::string& hint) {
+  hint_ = hint;
+  d_->widget->setToolTip(showHint_ ? platform::ToQString(hint_) : QString());
+}
+
+void TControl::SetShowHint(bool v) {
+  showHint_ = v;
+  SetHint(hint_);
+}
+
+void TControl::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  if (parent_ == nullptr) d_->widget->setWindowTitle(platform::ToQString(caption));
+  Invalidate();
+}
+
+void TControl::SetTabStop(bool v) {
+  tabStop_ = v;
+  if (d_->ownPaint) d_->widget->setFocusPolicy(v ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+void TControl::Invalidate() {
+  d_->widget->update();
+}
+
+void TControl::InvalidateRect(const TRect& r) {
+  d_->widget->update(platform::ToQRect(r).translated(BorderWidth(), BorderWidth()));
+}
+
+void TControl::Repaint() {
+  d_->widget->repaint();
+}
+void TControl::Update() {
+  // Pending paint events only.
+  QCoreApplication::sendPostedEvents(d_->widget, QEvent::UpdateRequest);
+}
+
+void TControl::SetFocus() {
+  d_->widget->setFocus(Qt::OtherFocusReason);
+}
+bool TControl::Focused() const {
+  return d_->widget->hasFocus();
+}
+bool TControl::CanFocus() const {
+  return d_->widget->isVisible() && d_->widget->isEnabled() &&
+         d_->widget->focusPolicy() != Qt::NoFocus;
+}
+void TControl::BringToFront() {
+  d_->widget->raise();
+}
+void TControl::SendToBack() {
+  d_->widget->lower();
+}
+
+bool TControl::MouseCapture() const {
+  return gCapture == this;
+}
+
+void TControl::SetMouseCapture(bool v) {
+  if (v) {
+    if (gCapture && gCapture != this) gCapture->SetMouseCapture(false);
+    gCapture = this;
+    if (d_->widget->isVisible()) d_->widget->grabMouse();
+  } else if (gCapture == this) {
+    gCapture = nullptr;
+    d_->widget->releaseMouse();
+  }
+}
+
+void TControl::ScrollContents(int dx, int dy, const TRect* r) {
+  QRect area =
+      r ? platform::ToQRect(*r).translated(BorderWidth(), BorderWidth())
+        : d_->widget->rect().adjusted(BorderWidth(), BorderWidth(), -BorderWidth(), -BorderWidth());
+  d_->widget->scroll(dx, dy, area);
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
+}
+void TControl::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+  if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
+  bool handled = false;
+  if (OnMouseWheel) OnMouseWheel(this, shift, wheelDelta, mousePos, handled);
+  return handled;
+}
+void TControl::MouseEnter() {
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+void TControl::MouseLeave() {
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+void TControl::KeyDown(uint16_t& key, TShiftState shift) {
+  if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+void TControl::KeyPress(char& key) {
+  if (OnKeyPress) OnKeyPress(this, key);
+}
+void TControl::KeyUp(uint16_t& key, TShiftState shift) {
+  if (OnKeyUp) OnKeyUp(this, key, shift);
+}
+void TControl::Resize() {
+  if (OnResize) OnResize(this);
+}
+void TControl::DoEnter() {
+  if (OnEnter) OnEnter(this);
+}
+void TControl::DoExit() {
+  if (OnExit) OnExit(this);
+}
+
+// ---------------------------------------------------------------- TWinControl
+
+TWinControl::TWinControl(TWinControl* parent) : TControl(parent) {}
+TWinControl::TWinControl(TWinControl* parent, QWidget* widget) : TControl(parent, widget) {}
+
+TWinControl::~TWinControl() {
+  Impl()->owner = nullptr;
+  while (!controls_.empty()) delete controls_.back();
+}
+
+void TWinControl::AlignControls() {
+  if (Impl()->owner == nullptr) return;
+  TRect area = ClientRect();
+  auto place = [](TControl* c, int l, int t, int w, int h) {
+    c->SetBounds(l, t, std::max(0, w), std::max(0, h));
+  };
+  for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
+    for (TControl* c : controls_) {
+      if (c->Align() != pass || !c->Visible()) continue;
+      int w = area.Right - area.Left, h = area.Bottom - area.Top;
+      switch (pass) {
+        case alTop:
+          place(c, area.Left, area.Top, w, c->Height());
+          area.Top += c->Height();
+          break;
+        case alBottom:
+          place(c, area.Left, area.Bottom - c->Height(), w, c->Height());
+          area.Bottom -= c->Height();
+          break;
+        case alLeft:
+          place(c, area.Left, area.Top, c->Width(), h);
+          area.Left += c->Width();
+          break;
+        case alRight:
+          place(c, area.Right - c->Width(), area.Top, c->Width(), h);
+          area.Right -= c->Width();
+          break;
+        default:
+          place(c, area.Left, area.Top, w, h);
+          break;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- TCustomControl
+
+TCustomControl::TCustomControl(TWinControl* parent) : TWinControl(parent) {}
+
+TCustomControl::~TCustomControl() {
+  platform::DetachCanvas(&canvas_);
+}
+
+void TCustomControl::SetBorderStyle(TBorderStyle style) {
+  borderStyle_ = style == bsSingle ? bsSingle : bsNone;
+  AlignControls();
+  Invalidate();
+}
+
+void TCustomControl::Paint() {
+  if (OnPaint) OnPaint(this);
+}
+
+namespace platform {
+
+TControl* GetCapture() {
+  return gCapture;
+}
+
+void ReleaseCapture() {
+  if (gCapture) gCapture->SetMouseCapture(false);
+}
+
+TShiftState KeyboardShiftState() {
+  return ShiftStateOf(QGuiApplication::queryKeyboardModifiers(), QGuiApplication::mouseButtons());
+}
+
+TPoint CursorPos() {
+  QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
+}
+
+}  // namespace platform

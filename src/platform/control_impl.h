@@ -1,0 +1,38 @@
+#pragma once
+// Internal state of controls (src/platform/ only).
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/control.h"
+
+namespace platform {
+
+// Forwards the events of a control's widget to the control's handlers.
+class ControlEventFilter : public QObject {
+ public:
+  explicit ControlEventFilter(ControlImpl* d) : d_(d) {}
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  ControlImpl* d_;
+};
+
+struct ControlImpl {
+  TControl* owner = nullptr;  // null while the control is being freed
+  QWidget* widget = nullptr;
+  bool ownPaint = false;  // the widget is ours and paints through Paint
+  bool visible = true;
+  bool leftPressed = false;
+  QImage buffer;  // paint buffer of a custom control
+  std::unique_ptr<ControlEventFilter> filter;
+
+  // Returns true when the event was consumed.
+  bool Dispatch(QEvent* event);
+  void PaintCustom(class QPaintEvent* event);
+  int ParentBorder() const;
+};
+
+}  // namespace platform

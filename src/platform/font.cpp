@@ -1,0 +1,242 @@
+#include "platform/font.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/code_page.h"
+#include "platform/qt_bridge.h"
+
+namespace {
+
+constexpr int kPixelsPerInch = 96;
+constexpr int kMaxPixelSize = 2000;
+// Pixel size used for a height of 0, the window system's default font height.
+constexpr int kDefaultPixelSize = 12;
+constexpr const char* kFallbackFamily = "DejaVu Sans";
+constexpr const char* kFallbackWindowsFace = "MS Sans Serif";
+
+struct Alias {
+  const char* windowsName;
+  const char* family;
+};
+constexpr Alias kAliases[] = {
+    {"MS Sans Serif", "DejaVu Sans"}, {"Times New Roman", "Liberation Serif"},
+    {"Arial", "Liberation Sans"},     {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},   {"Times", "Liberation Serif"},
+    {"Helvetica", "Liberation Sans"}, {"MS Serif", "Liberation Serif"},
+    {"System", "DejaVu Sans"},        {"Tahoma", "DejaVu Sans"},
+    {"Verdana", "DejaVu Sans"},       {"sans-serif", "DejaVu Sans"},
+    {"serif", "Liberation Serif"},    {"monospace", "Liberation Mono"},
+};
+
+const Alias* FindAlias(const std::string& name) {
+  for (const Alias& a : kAliases)
+    if (platform::SameText1251(name, a.windowsName)) return &a;
+  return nullptr;
+}
+
+// Installed families, looked up once per name.
+bool FamilyInstalled(const std::string& name) {
+  static std::mutex m;
+  static std::map<std::string, bool> known;
+  std::lock_guard<std::mutex> lock(m);
+  auto it = known.find(name);
+  if (it != known.end()) return it->second;
+  bool found = false;
+  QString q = platform::ToQString(name);
+  for (const QString& f : QFontDatabase::families())
+    if (f.compare(q, Qt::CaseInsensitive) == 0) {
+      found = true;
+      break;
+    }
+  known[name] = found;
+  return found;
+}
+
+QFont MakeQFont(const std::string& family, int pixelSize, TFontStyles style, TFontPitch pitch) {
+  QFont f(platform::ToQString(family));
+  f.setPixelSize(std::clamp(pixelSize, 1, kMaxPixelSize));
+  f.setBold(style.Contains(fsBold));
+  f.setItalic(style.Contains(fsItalic));
+  f.setUnderline(style.Contains(fsUnderline));
+  f.setStrikeOut(style.Contains(fsStrikeOut));
+  // Text extents add up character by character, as the window system's do.
+  f.setKerning(false);
+  f.setHintingPreference(QFont::PreferFullHinting);
+  f.setStyleStrategy(QFont::PreferAntialias);
+  if (pitch == fpFixed) f.setFixedPitch(true);
+  return f;
+}
+
+std::mutex gFontMutex;
+std::unordered_map<std::string, std::unique_ptr<platform::FontEntry>> gFonts;
+
+}  // namespace
+
+// ---------------------------------------------------------------- TFont
+
+void TFont::Assign(const TFont& source) {
+  if (&source == this) return;
+  name_ = source.name_;
+  height_ = source.height_;
+  style_ = source.style_;
+  color_ = source.color_;
+  charset_ = source.charset_;
+  pitch_ = source.pitch_;
+}
+
+int TFont::Size() const {
+  return -MulDiv(height_, 72, kPixelsPerInch);
+}
+
+void TFont::SetSize(int points) {
+  points = std::clamp(points, -100000, 100000);
+  height_ = -MulDiv(points, kPixelsPerInch, 72);
+}
+
+TTextMetric TFont::Metrics() const {
+  TTextMetric tm = platform::FontEntryOf(*this).metrics;
+  tm.tmCharSet = charset_;
+  return tm;
+}
+
+std::string TFont::ActualFaceName() const {
+  return platform::FontEntryOf(*this).windowsFace;
+}
+
+int TFont::TextWidth(std::string_view text) const {
+  const auto& w = platform::FontEntryOf(*this).Widths(platform::CodePageOfCharset(charset_));
+  int64_t sum = 0;
+  for (char c : text) sum += w[uint8_t(c)];
+  return int(std::min<int64_t>(sum, INT32_MAX));
+}
+
+namespace platform {
+
+std::string MapFaceName(const std::string& windowsName) {
+  if (const Alias* a = FindAlias(windowsName)) return a->family;
+  if (!windowsName.empty() && FamilyInstalled(windowsName)) return windowsName;
+  return kFallbackFamily;
+}
+
+int PixelSizeForHeight(const std::string& windowsName, int height) {
+  if (height < 0) return std::min(-int64_t(height), int64_t(kMaxPixelSize));
+  if (height == 0) return kDefaultPixelSize;
+  // A positive height is the cell height: scale from the face's cell at a reference size.
+  constexpr int kReference = 100;
+  QFontMetrics fm(MakeQFont(MapFaceName(windowsName), kReference, {}, fpDefault));
+  int cell = std::max(1, fm.ascent() + fm.descent());
+  int64_t px = (int64_t(std::min(height, kMaxPixelSize * 4)) * kReference + cell / 2) / cell;
+  return int(std::clamp<int64_t>(px, 1, kMaxPixelSize));
+}
+
+const std::array<int, 256>& FontEntry::Widths(int codePage) {
+  auto build = [this](int cp, std::array<int, 256>& out) {
+    QFontMetrics fm(font);
+    const char16_t* table = CodePageTable(cp);
+    for (int b = 0; b < 256; ++b) {
+      char16_t u = table[b];
+      out[size_t(b)] = u < 0x20 ? 0 : fm.horizontalAdvance(QChar(u));
+    }
+  };
+  if (codePage == CP_WINDOWS_1251) {
+    if (!have1251_) {
+      build(codePage, widths1251_);
+      have1251_ = true;
+    }
+    return widths1251_;
+  }
+  if (otherCodePage_ != codePage) {
+    build(codePage, widthsOther_);
+    otherCodePage_ = codePage;
+  }
+  return widthsOther_;
+}
+
+FontEntry& FontEntryOf(const TFont& f) {
+  std::string key = f.Name();
+  key += '\x01';
+  key += std::to_string(f.Height());
+  key += '\x01';
+  key += std::to_string(f.Style().Bits());
+  key += '\x01';
+  key += std::to_string(int(f.Pitch()));
+  std::lock_guard<std::mutex> lock(gFontMutex);
+  auto it = gFonts.find(key);
+  if (it != gFonts.end()) return *it->second;
+  if (gFonts.size() > 4096) gFonts.clear();  // pages with endless sizes; rebuild as needed
+  auto e = std::make_unique<FontEntry>();
+  std::string family = MapFaceName(f.Name());
+  int px = PixelSizeForHeight(f.Name(), f.Height());
+  e->pixelSize = px;
+  e->font = MakeQFont(family, px, f.Style(), f.Pitch());
+  if (FindAlias(f.Name()) || (!f.Name().empty() && FamilyInstalled(f.Name())))
+    e->windowsFace = f.Name();
+  else
+    e->windowsFace = kFallbackWindowsFace;
+  QFontMetrics fm(e->font);
+  TTextMetric& tm = e->metrics;
+  tm.tmAscent = fm.ascent();
+  tm.tmDescent = fm.descent();
+  tm.tmHeight = tm.tmAscent + tm.tmDescent;
+  tm.tmInternalLeading = std::max(0, tm.tmHeight - px);
+  tm.tmExternalLeading = std::max(0, fm.leading());
+  tm.tmAveCharWidth = fm.averageCharWidth();
+  tm.tmMaxCharWidth = fm.maxWidth();
+  tm.tmWeight = f.Style().Contains(fsBold) ? FW_BOLD : FW_NORMAL;
+  tm.tmItalic = f.Style().Contains(fsItalic) ? 1 : 0;
+  tm.tmUnderlined = f.Style().Contains(fsUnderline) ? 1 : 0;
+  tm.tmStruckOut = f.Style().Contains(fsStrikeOut) ? 1 : 0;
+  // Low bit set means variable pitch in the window system's convention.
+  tm.tmPitchAndFamily = QFontInfo(e->font).fixedPitch() ? 0 : 1;
+  tm.tmOverhang = 0;
+  FontEntry& ref = *e;
+  gFonts.emplace(std::move(key), std::move(e));
+  return ref;
+}
+
+QFont QtFont(const TFont& font) {
+  return FontEntryOf(font).font;
+}
+
+QString ToQString(std::string_view bytes, TFontCharset charset) {
+  const char16_t* t = CodePageTable(CodePageOfCharset(charset));
+  QString s(qsizetype(bytes.size()), Qt::Uninitialized);
+  QChar* out = s.data();
+  for (size_t i = 0; i < bytes.size(); ++i) out[i] = QChar(t[uint8_t(bytes[i])]);
+  return s;
+}
+
+std::string FromQString(const QString& text) {
+  std::string out;
+  out.reserve(size_t(text.size()));
+  for (QChar c : text) {
+    int b = EncodeChar(c.unicode(), CP_WINDOWS_1251);
+    out += b < 0 ? '?' : char(b);
+  }
+  return out;
+}
+
+QColor ToQColor(TColor color) {
+  TColor c = ColorToRGB(color);
+  return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+TColor FromQColor(const QColor& color) {
+  return RGB(uint8_t(color.red()), uint8_t(color.green()), uint8_t(color.blue()));
+}
+
+QRect ToQRect(const TRect& r) {
+  return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+}
+
+TRect FromQRect(const QRect& r) {
+  return TRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+}  // namespace platform
