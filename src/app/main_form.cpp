@@ -395,12 +395,15 @@ void TMainForm::BuildMediaList() {
   }
 }
 
-void TMainForm::FormClose(TObject* Sender, TCloseAction& Action) { WriteBookMarks(); }
+void TMainForm::FormClose(TObject* Sender, TCloseAction& Action) {
+  WriteBookMarks();
+}
 
 void TMainForm::WriteBookMarks() {
   // Bookmarks, first form: the keys read at start go, the list is written in its order.
   if (!MarksIni) return;
-  for (int k = 0; k < LoadedMarkCount; ++k) MarksIni->DeleteKey(BookName, "link" + std::to_string(k));
+  for (int k = 0; k < LoadedMarkCount; ++k)
+    MarksIni->DeleteKey(BookName, "link" + std::to_string(k));
   TStrings* names = DesignListBox4->Items();
   for (int k = 0; k < names->Count(); ++k) {
     const std::string value = names->Strings(k) + ";" + ListBox5->Items()->Strings(k) + ";" +

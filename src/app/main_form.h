@@ -53,7 +53,9 @@ class TMainForm : public TForm {
   TPanel* PanelUp;
   TImageLayer* ImageLayer2;
   // Top bar 1 to 9, bookmark panel 10 and 11, bottom bar 12 and 13, paging bar 14 and 15.
-  TButtonLayer *ButtonLayer1, *ButtonLayer2, *ButtonLayer3, *ButtonLayer4, *ButtonLayer5, *ButtonLayer6, *ButtonLayer7, *ButtonLayer8, *ButtonLayer9, *ButtonLayer10, *ButtonLayer11, *ButtonLayer12, *ButtonLayer13, *ButtonLayer14, *ButtonLayer15;
+  TButtonLayer *ButtonLayer1, *ButtonLayer2, *ButtonLayer3, *ButtonLayer4, *ButtonLayer5,
+      *ButtonLayer6, *ButtonLayer7, *ButtonLayer8, *ButtonLayer9, *ButtonLayer10, *ButtonLayer11,
+      *ButtonLayer12, *ButtonLayer13, *ButtonLayer14, *ButtonLayer15;
   TPanel* PanelDown;
   TImageLayer* ImageLayer1;
   TImage* Image8;

@@ -32,7 +32,9 @@ TSingleInstance::TSingleInstance(const std::string& Folder)
   };
 }
 
-TSingleInstance::~TSingleInstance() { Release(); }
+TSingleInstance::~TSingleInstance() {
+  Release();
+}
 
 void TSingleInstance::CheckPreviousInstance() {
   HookApplicationWindow();

@@ -49,10 +49,10 @@ void PaintTopBar(TBitmap* Picture) {
   TCanvas* c = Picture->Canvas();
   Words(c, 11, true, kWordColour);
   Centred(c, Bounds(1, 1, 104, 20), "\xD1\xEE\xE4\xE5\xF0\xE6\xE0\xED\xE8\xE5");  // Содержание
-  Centred(c, Bounds(106, 1, 67, 20), "\xC8\xED\xE4\xE5\xEA\xF1");                  // Индекс
-  Centred(c, Bounds(174, 1, 65, 20), "\xCF\xE5\xF7\xE0\xF2\xFC");                  // Печать
-  Centred(c, Bounds(240, 1, 82, 20), "\xC7\xE0\xEA\xEB\xE0\xE4\xEA\xE8");          // Закладки
-  Centred(c, Bounds(323, 1, 61, 20), "\xC0\xED\xEE\xED\xF1");                      // Анонс
+  Centred(c, Bounds(106, 1, 67, 20), "\xC8\xED\xE4\xE5\xEA\xF1");                 // Индекс
+  Centred(c, Bounds(174, 1, 65, 20), "\xCF\xE5\xF7\xE0\xF2\xFC");                 // Печать
+  Centred(c, Bounds(240, 1, 82, 20), "\xC7\xE0\xEA\xEB\xE0\xE4\xEA\xE8");  // Закладки
+  Centred(c, Bounds(323, 1, 61, 20), "\xC0\xED\xEE\xED\xF1");              // Анонс
   c->Pen()->Color = kWordColour;
   c->Brush()->Color = kWordColour;
   // Loudspeaker at 741, 3.
@@ -82,8 +82,8 @@ void PaintBottomBar(TBitmap* Picture) {
   c->Brush()->Color = RGB(255, 230, 174);
   c->FrameRect(Rect(13, 9, 163, 30));
   Words(c, 11, true, kWordColour);
-  Centred(c, Bounds(172, 14, 46, 12), "\xCF\xEE\xE8\xF1\xEA");                  // Поиск
-  Centred(c, Bounds(230, 14, 73, 15), "\xC8\xED\xF2\xE5\xF0\xED\xE5\xF2");      // Интернет
+  Centred(c, Bounds(172, 14, 46, 12), "\xCF\xEE\xE8\xF1\xEA");              // Поиск
+  Centred(c, Bounds(230, 14, 73, 15), "\xC8\xED\xF2\xE5\xF0\xED\xE5\xF2");  // Интернет
 }
 
 void PaintMarksPanel(TBitmap* Picture) {
@@ -92,7 +92,7 @@ void PaintMarksPanel(TBitmap* Picture) {
   c->Brush()->Color = kWordColour;
   c->FrameRect(Rect(0, 0, 91, 39));
   Words(c, 11, true, kWordColour);
-  Centred(c, Bounds(2, 2, 87, 17), "\xC4\xEE\xE1\xE0\xE2\xE8\xF2\xFC");      // Добавить
+  Centred(c, Bounds(2, 2, 87, 17), "\xC4\xEE\xE1\xE0\xE2\xE8\xF2\xFC");       // Добавить
   Centred(c, Bounds(2, 20, 87, 17), "\xCD\xE0\xF1\xF2\xF0\xEE\xE8\xF2\xFC");  // Настроить
 }
 
@@ -140,8 +140,8 @@ void PaintMediaIcon(TBitmap* Picture, TMediaIcon Kind) {
       c->Polygon({Point(5, 13), Point(10, 6), Point(14, 11), Point(16, 9), Point(19, 13)});
       break;
     case miSound:  // a loudspeaker
-      c->Polygon({Point(5, 6), Point(9, 6), Point(14, 2), Point(14, 14), Point(9, 10),
-                  Point(5, 10)});
+      c->Polygon(
+          {Point(5, 6), Point(9, 6), Point(14, 2), Point(14, 14), Point(9, 10), Point(5, 10)});
       c->MoveTo(17, 5);
       c->LineTo(19, 8);
       c->LineTo(17, 11);

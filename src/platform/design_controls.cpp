@@ -1,5 +1,7 @@
 #include "platform/design_controls.h"
 
+#include "platform/parent_background.h"
+
 TImageLayer::TImageLayer(TWinControl* Parent)
     : TCustomControl(Parent), picture_(std::make_unique<TBitmap>()) {}
 
@@ -31,6 +33,7 @@ TButtonLayer::~TButtonLayer() = default;
 
 void TButtonLayer::Paint() {
   TCanvas* c = Canvas();
+  PaintParentBackground(this);
   if (!picture_->Empty()) c->Draw(0, 0, picture_.get());
   if (!over_ || !Enabled()) return;
   c->Brush()->Style = bsSolid;

@@ -26,5 +26,7 @@ void ShowMessage(const std::string& Text) {
 }
 
 namespace platform {
-void SetMessageHandler(std::function<void(const std::string& Text)> H) { Handler() = std::move(H); }
+void SetMessageHandler(std::function<void(const std::string& Text)> H) {
+  Handler() = std::move(H);
+}
 }  // namespace platform

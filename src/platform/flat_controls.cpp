@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
-
 #include <algorithm>
 
 // ---------------------------------------------------------------- TFlatSpeedButton
@@ -68,7 +67,9 @@ void TFlatSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, in
   TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
-TFlatButton::TFlatButton(TWinControl* Parent) : TFlatSpeedButton(Parent) { SetTabStop(true); }
+TFlatButton::TFlatButton(TWinControl* Parent) : TFlatSpeedButton(Parent) {
+  SetTabStop(true);
+}
 
 // ---------------------------------------------------------------- TFlatComboBox
 
@@ -97,7 +98,9 @@ void TFlatComboBox::PaintBox() {
 
 // ---------------------------------------------------------------- TFlatGauge
 
-TFlatGauge::TFlatGauge(TWinControl* Parent) : TCustomControl(Parent) { SetColor(clWhite); }
+TFlatGauge::TFlatGauge(TWinControl* Parent) : TCustomControl(Parent) {
+  SetColor(clWhite);
+}
 
 void TFlatGauge::SetMinValue(int Value) {
   min_ = Value;
@@ -206,7 +209,9 @@ TFlatHint::TFlatHint() : window_(std::make_unique<THintWindow>(this)) {}
 
 TFlatHint::~TFlatHint() = default;
 
-TFont* TFlatHint::Font() { return window_->Font(); }
+TFont* TFlatHint::Font() {
+  return window_->Font();
+}
 
 void TFlatHint::Attach(TControl* Control) {
   watchers_.push_back(std::make_unique<THintWatcher>(this, Control));
@@ -220,8 +225,14 @@ void TFlatHint::ShowHintAt(const std::string& Text, TPoint ScreenPos) {
   window_->Show();
 }
 
-void TFlatHint::HideHint() { window_->Hide(); }
+void TFlatHint::HideHint() {
+  window_->Hide();
+}
 
-bool TFlatHint::HintShowing() const { return window_->Visible(); }
+bool TFlatHint::HintShowing() const {
+  return window_->Visible();
+}
 
-const std::string& TFlatHint::HintText() const { return window_->text; }
+const std::string& TFlatHint::HintText() const {
+  return window_->text;
+}

@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
-
 #include <algorithm>
 
 #include "platform/cursors.h"
@@ -136,7 +135,8 @@ void TForm::Close() {
 
 void TForm::BringToFront() {
   QWidget* w = Widget();
-  if (w->windowState() & Qt::WindowMinimized) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+  if (w->windowState() & Qt::WindowMinimized)
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
   w->raise();
   w->activateWindow();
 }
@@ -174,7 +174,9 @@ void TApplication::Terminate() {
   for (QEventLoop* loop : RunningLoops()) loop->exit(0);
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void TApplication::ProcessMessages() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void TApplication::HandleMessage() {
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/parent_background.h"
+
 TImage::TImage(TWinControl* Parent)
     : TCustomControl(Parent), picture_(std::make_unique<TBitmap>()) {
   SetParentColor(true);
@@ -32,7 +34,9 @@ void TImage::LoadFromFile(const std::string& FileName) {
 
 void TImage::Paint() {
   TCanvas* c = Canvas();
-  if (!transparent_) {
+  if (transparent_) {
+    PaintParentBackground(this);
+  } else {
     c->Brush()->Style = bsSolid;
     c->Brush()->Color = Color();
     c->FillRect(ClientRect());
@@ -62,7 +66,9 @@ int TImageList::Add(TBitmap* Image) {
   return Count() - 1;
 }
 
-void TImageList::Clear() { images_.clear(); }
+void TImageList::Clear() {
+  images_.clear();
+}
 
 void TImageList::Draw(TCanvas* Canvas, int X, int Y, int Index) const {
   if (Index < 0 || Index >= Count()) return;

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QString>
-
 #include <cstdlib>
 
 #include "platform/files.h"
@@ -23,13 +22,14 @@ std::string AppFolder() {
   return over.empty() ? ProgramFolder() : IncludeTrailingPathDelimiter(over);
 }
 
-void SetAppFolder(const std::string& Folder) { AppFolderOverride() = Folder; }
+void SetAppFolder(const std::string& Folder) {
+  AppFolderOverride() = Folder;
+}
 
 std::string WindowsDriveRoot() {
   const char* env = std::getenv("READER_DRIVE_ROOT");
-  const std::string disk = env != nullptr && *env != '\0'
-                               ? std::string(env)
-                               : QDir::homePath().toUtf8().toStdString();
+  const std::string disk =
+      env != nullptr && *env != '\0' ? std::string(env) : QDir::homePath().toUtf8().toStdString();
   std::string root = NameFromDisk(disk);
   if (root.empty() || (root.back() != '/' && root.back() != '\\')) root += '/';
   return root;

@@ -29,6 +29,8 @@ bool ShellOpenFile(const std::string& Path) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
 }
 
-void SetShellHandler(std::function<bool(const std::string& Path)> H) { Handler() = std::move(H); }
+void SetShellHandler(std::function<bool(const std::string& Path)> H) {
+  Handler() = std::move(H);
+}
 
 }  // namespace platform

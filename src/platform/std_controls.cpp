@@ -1,10 +1,10 @@
 #include "platform/std_controls.h"
 
 #include <QWidget>
-
 #include <algorithm>
 
 #include "platform/cursors.h"
+#include "platform/parent_background.h"
 
 namespace {
 
@@ -18,7 +18,9 @@ void PrepareText(TCanvas* canvas, const TFont& font) {
 
 // ---------------------------------------------------------------- TLabel
 
-TLabel::TLabel(TWinControl* Parent) : TCustomControl(Parent) { SetParentColor(true); }
+TLabel::TLabel(TWinControl* Parent) : TCustomControl(Parent) {
+  SetParentColor(true);
+}
 
 void TLabel::SetAlignment(TAlignment Value) {
   alignment_ = Value;
@@ -51,7 +53,9 @@ void TLabel::AdjustSize() {
 
 void TLabel::Paint() {
   TCanvas* c = Canvas();
-  if (!transparent_) {
+  if (transparent_) {
+    PaintParentBackground(this);
+  } else {
     c->Brush()->Color = Color();
     c->Brush()->Style = bsSolid;
     c->FillRect(ClientRect());
@@ -173,7 +177,9 @@ void TEdit::DoExit() {
 
 // ---------------------------------------------------------------- TMemo
 
-TMemo::TMemo(TWinControl* Parent) : TCustomControl(Parent) { SetColor(clWindow); }
+TMemo::TMemo(TWinControl* Parent) : TCustomControl(Parent) {
+  SetColor(clWindow);
+}
 
 void TMemo::Paint() {
   TCanvas* c = Canvas();
@@ -232,7 +238,9 @@ TListBox::TListBox(TWinControl* Parent)
 
 TListBox::~TListBox() = default;
 
-int TListBox::VisibleRows() const { return std::max(1, ClientHeight() / std::max(1, itemHeight_)); }
+int TListBox::VisibleRows() const {
+  return std::max(1, ClientHeight() / std::max(1, itemHeight_));
+}
 
 int TListBox::TextWidthArea() const {
   return ClientWidth() - (scrollBar_->Visible() ? scrollBar_->Width() : 0);
@@ -267,8 +275,10 @@ void TListBox::SetItemIndex(int Index) {
   // The chosen entry scrolls into view.
   if (Index >= 0) {
     const int rows = VisibleRows();
-    if (Index < topIndex_) SetTopIndex(Index);
-    else if (Index >= topIndex_ + rows) SetTopIndex(Index - rows + 1);
+    if (Index < topIndex_)
+      SetTopIndex(Index);
+    else if (Index >= topIndex_ + rows)
+      SetTopIndex(Index - rows + 1);
   }
   Invalidate();
 }
@@ -357,9 +367,12 @@ void TListBox::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   if (items_.Count() == 0) return;
   int index = itemIndex_;
-  if (Key == VK_UP) index = std::max(0, index - 1);
-  else if (Key == VK_DOWN) index = std::min(items_.Count() - 1, index + 1);
-  else return;
+  if (Key == VK_UP)
+    index = std::max(0, index - 1);
+  else if (Key == VK_DOWN)
+    index = std::min(items_.Count() - 1, index + 1);
+  else
+    return;
   if (index != itemIndex_) {
     SetItemIndex(index);
     Click();
@@ -396,7 +409,9 @@ TComboBox::TComboBox(TWinControl* Parent)
 
 TComboBox::~TComboBox() = default;
 
-TStrings* TComboBox::Items() { return list_->Items(); }
+TStrings* TComboBox::Items() {
+  return list_->Items();
+}
 
 void TComboBox::SetItemIndex(int Index) {
   if (Index < -1 || Index >= list_->Count()) Index = -1;
@@ -408,7 +423,9 @@ std::string TComboBox::Text() const {
   return itemIndex_ >= 0 ? list_->Items()->Strings(itemIndex_) : std::string();
 }
 
-bool TComboBox::DroppedDown() const { return list_->Visible(); }
+bool TComboBox::DroppedDown() const {
+  return list_->Visible();
+}
 
 void TComboBox::SetDroppedDown(bool Value) {
   if (!Value) {
@@ -451,7 +468,9 @@ void TComboBox::PaintBox() {
   c->Polygon({Point(x, y), Point(x + 6, y), Point(x + 3, y + 3)});
 }
 
-void TComboBox::Paint() { PaintBox(); }
+void TComboBox::Paint() {
+  PaintBox();
+}
 
 void TComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft) SetDroppedDown(!DroppedDown());
