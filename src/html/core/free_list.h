@@ -4,15 +4,17 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/types.h"
+
 // A list of pointers that owns nothing: the plain list the document-wide
 // registries (controls, panels, link runs, animated pictures) are made of.
 template <class T>
-class TPtrList {
+class TPtrList : public TObject {
  public:
   TPtrList() = default;
   TPtrList(const TPtrList&) = delete;
   TPtrList& operator=(const TPtrList&) = delete;
-  virtual ~TPtrList() = default;
+  ~TPtrList() override = default;
 
   int Count() const { return static_cast<int>(FItems.size()); }
   bool Empty() const { return FItems.empty(); }

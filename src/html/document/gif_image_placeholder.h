@@ -1,0 +1,23 @@
+#pragma once
+// Placeholder until GIF pictures are decoded and animated: the members the
+// document's animation clock drives.
+
+#include "platform/types.h"
+
+class TControl;
+
+class TGIFImage : public TObject {
+ public:
+  // Set by drawing; the document clears it at the start of every paint and
+  // advances only pictures that were drawn.
+  bool DrawnInLastPaint = false;
+  bool Animating = false;
+  int CurrentFrame = 1;
+  int Steps = 0;
+
+  void ShowFrame(int Frame) { CurrentFrame = Frame; }
+  void EnableAnimation(bool On) { Animating = On; }
+  void AnimationStep(TControl* Window) {
+    if (Animating) ++Steps;
+  }
+};

@@ -1,0 +1,7 @@
+#pragma once
+// Placeholder until client-side image maps are built: the document only
+// keeps and frees them.
+
+#include "platform/types.h"
+
+class TMapItem : public TObject {};

@@ -1,0 +1,306 @@
+#include "html/document/section_list.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "html/document/gif_image_placeholder.h"
+#include "html/document/html_form_placeholder.h"
+#include "html/document/map_item_placeholder.h"
+#include "html/document/pending_parts.h"
+#include "platform/control.h"
+#include "platform/string_list.h"
+#include "platform/timer.h"
+
+namespace {
+
+constexpr unsigned AnimationInterval = 50;
+// Parked controls keep the keyboard focus reachable while out of sight.
+constexpr int ParkedControlLeft = -4000;
+
+template <class T>
+std::unordered_set<const T*> AsSet(const std::vector<const T*>& Items) {
+  return std::unordered_set<const T*>(Items.begin(), Items.end());
+}
+
+// Takes Items out of List: one by one from the end when they are few (they
+// were usually added last), else in one pass.
+template <class T>
+void RemoveAll(TPtrList<T>* List, const std::vector<const T*>& Items) {
+  if (!List || Items.empty() || List->Empty()) return;
+  if (Items.size() <= 4) {
+    for (const T* Item : Items)
+      while (List->Remove(Item) >= 0) {
+      }
+    return;
+  }
+  auto Set = AsSet(Items);
+  List->RemoveIf([&](T* Item) { return Set.count(Item) != 0; });
+}
+
+// Where the document reaches into pictures, panels and form controls. They
+// do not host window controls or animate on hover yet, so the looks are
+// kept in their own fields until they do.
+void ToggleHoverAnimation(TImageObj* Image, bool Hover) {}
+void HidePanel(TPanelObj* Panel) {}
+bool HostedControlFocused(const TFormControlObj* Control) {
+  return false;
+}
+void ParkHostedControl(TFormControlObj* Control) {
+  if (!Control->HasHostedControl) return;
+  Control->HostedLeft = ParkedControlLeft;
+  Control->HostedVisible = true;
+}
+void HideHostedControl(TFormControlObj* Control) {
+  Control->HostedVisible = false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TDrawList
+
+void TDrawList::QueueImage(TImageObj* Image, TCanvas* Canvas, int X, int TopY, int BaselineY,
+                           TFontObj* Run) {
+  Add(new TImageRec{Image, Canvas, X, TopY, BaselineY, Run});
+}
+
+void TDrawList::FlushQueuedImages() {
+  for (TImageRec* Rec : *this)
+    Rec->Image->PaintImage(Rec->Canvas, Rec->X, Rec->TopY, Rec->BaselineY, Rec->Run);
+  Clear();
+}
+
+// ---------------------------------------------------------------- TSectionList
+
+TSectionList::TSectionList(TWinControl* AViewer, TCustomControl* APaintPanel)
+    : TCell(this), Viewer(AViewer), PaintPanel(APaintPanel) {
+  CreateLists(false);
+}
+
+TSectionList::TSectionList(TSectionList* Source)
+    : TCell(this), Viewer(Source->Viewer), PaintPanel(Source->PaintPanel) {
+  PrintBackgrounds = Source->PrintBackgrounds;
+  ImageCache = Source->ImageCache;
+  CreateLists(true);
+  CopySectionsFrom(*Source);
+  ImagesShown = Source->ImagesShown;
+  IsPrintCopy = Source->IsPrintCopy;
+  ScrollTop = Source->ScrollTop;
+  ControlsNeedSync = Source->ControlsNeedSync;
+  SelectionStart = Source->SelectionStart;
+  SelectionEnd = Source->SelectionEnd;
+  FixedFontName = Source->FixedFontName;
+  VisitedColor = Source->VisitedColor;
+  HoverColor = Source->HoverColor;
+  LinkColor = Source->LinkColor;
+  OnBitmapRequest = Source->OnBitmapRequest;
+  OnImageRequest = Source->OnImageRequest;
+  OnObjectClick = Source->OnObjectClick;
+  BackgroundColor = Source->BackgroundColor;
+}
+
+void TSectionList::CreateLists(bool PrintCopy) {
+  Forms = std::make_unique<TFreeList<ThtmlForm>>();
+  AnimatedImages = std::make_unique<TPtrList<TGIFImage>>();
+  ImageMaps = std::make_unique<TFreeList<TMapItem>>();
+  AwaitedImages = std::make_unique<TStringList>();
+  Panels = std::make_unique<TPtrList<TPanelObj>>();
+  DrawQueue = std::make_unique<TDrawList>();
+  if (PrintCopy) return;
+  Names = std::make_unique<TIDNameList>(this);
+  Controls = std::make_unique<TPtrList<TFormControlObj>>();
+  LinkRuns = std::make_unique<TPtrList<TFontObj>>();
+  Styles = std::make_unique<TStyleList>(this);
+  Positions = std::make_unique<TPtrList<TSectionBase>>();
+}
+
+TSectionList::~TSectionList() {
+  ClearDocument();
+  // The lists go after the sections, whose objects may still look at them.
+  TFreeList<TSectionBase>::Clear();
+}
+
+void TSectionList::ClearDocument() {
+  if (!IsPrintCopy) {
+    if (Names) Names->Clear();
+    if (Positions) Positions->Clear();
+  }
+  BackgroundPicture = nullptr;
+  BackgroundMask = nullptr;
+  if (BackgroundFetched && !BackgroundImageName.empty() && ImageCache)
+    ImageCache->ReleaseUse(BackgroundImageName);
+  BackgroundImageName.clear();
+  BackgroundFetched = false;
+  Forms->Clear();
+  if (Controls) Controls->Clear();
+  AnimatedImages->Clear();
+  AnimationTimer.reset();
+  SelectionStart = 0;
+  SelectionEnd = 0;
+  ImageMaps->Clear();
+  AwaitedImages->Clear();
+  if (LinkRuns) LinkRuns->Clear();
+  HoverLink = nullptr;
+  HoverImage = nullptr;
+  Panels->Clear();
+  if (!IsPrintCopy && Styles) Styles->Clear();
+  FLayoutErrors.clear();
+  TFreeList<TSectionBase>::Clear();
+}
+
+void TSectionList::SetDefaults(const std::string& FontName, const std::string& FixedName,
+                               int FontSize, TColor FontColor, TColor ALinkColor,
+                               TColor AVisitedColor, TColor AHoverColor, TColor Background,
+                               bool AHoverLinksActive, bool LinkUnderline, TFontCharset Charset,
+                               int MarginHeight, int MarginWidth) {
+  if (Styles)
+    Styles->LoadDefaults(FontName, FixedName, FontSize, FontColor, ALinkColor, AVisitedColor,
+                         AHoverColor, LinkUnderline, Charset, MarginHeight, MarginWidth);
+  FixedFontName = FixedName.substr(0, 33);
+  LinkColor = ALinkColor;
+  VisitedColor = AVisitedColor;
+  HoverColor = AHoverColor;
+  HoverLinksActive = AHoverLinksActive;
+  SetBackgroundColor(Background);
+}
+
+void TSectionList::SetBackgroundColor(TColor Color) {
+  BackgroundColor = Color;
+  if (BackgroundChanged) BackgroundChanged(this);
+}
+
+void TSectionList::SetScrollTop(int Y) {
+  if (Y == ScrollTop) return;
+  ScrollTop = Y;
+  ControlsNeedSync = true;
+  for (ThtmlForm* Form : *Forms)
+    for (TFormControlObj* Control : Form->ControlList) Control->Shown = false;
+  for (TPanelObj* Panel : *Panels) Panel->Painted = false;
+}
+
+int TSectionList::ComputeLayout(TCanvas* Canvas, int Y, int Width, int Height, int& MaxWidth,
+                                int& Curs) {
+  if (AnimationTimer) AnimationTimer->SetEnabled(false);
+  for (ThtmlForm* Form : *Forms) Form->AdjustControls(Canvas);
+  int Result = TCell::ComputeLayout(Canvas, Y, Width, Height, MaxWidth, Curs);
+  for (TGIFImage* Picture : *AnimatedImages) {
+    Picture->ShowFrame(1);
+    Picture->EnableAnimation(false);
+    if (!IsPrintCopy) Picture->EnableAnimation(true);
+  }
+  if (!IsPrintCopy && !AnimationTimer) {
+    AnimationTimer = std::make_unique<TTimer>();
+    AnimationTimer->SetEnabled(false);
+    AnimationTimer->SetInterval(AnimationInterval);
+    AnimationTimer->OnTimer = [this](TObject*) { AnimateTick(); };
+  }
+  if (AnimationTimer) AnimationTimer->SetEnabled(!AnimatedImages->Empty());
+  SyncControlVisibility();
+  if (!IsPrintCopy && Positions && Positions->Empty()) RegisterPositions();
+  return Result;
+}
+
+int TSectionList::PaintContent(TCanvas* Canvas, const TRect& Clip, int ClipWidth, int X, int Y,
+                               int HorzRef, int VertRef) {
+  PageBreakY = ScrollTop + Clip.Bottom;
+  if (AnimationTimer) AnimationTimer->SetEnabled(false);
+  for (TGIFImage* Picture : *AnimatedImages) Picture->DrawnInLastPaint = false;
+  // Palettes matter only on 8-bit displays, which the platform layer maps
+  // onto true colour; there is nothing to select here.
+  DrawQueue->Clear();
+  int Result = TCell::PaintContent(Canvas, Clip, ClipWidth, X, Y, HorzRef, VertRef);
+  DrawQueue->FlushQueuedImages();
+  if (ControlsNeedSync) {
+    SyncControlVisibility();
+    for (TPanelObj* Panel : *Panels)
+      if (!Panel->Painted) HidePanel(Panel);
+    ControlsNeedSync = false;
+  }
+  if (AnimationTimer && !AnimatedImages->Empty()) AnimationTimer->SetEnabled(true);
+  return Result;
+}
+
+bool TSectionList::LinkAt(TCanvas* Canvas, int X, int Y, TUrlTarget*& Link,
+                          TFormControlObj*& Control) {
+  TFontObj* OldLink = HoverLink;
+  TImageObj* OldImage = HoverImage;
+  HoverLink = nullptr;
+  HoverImage = nullptr;
+  bool Result = TCell::LinkAt(Canvas, X, Y, Link, Control);
+  if (HoverLinksActive && HoverLink != OldLink) {
+    if (OldLink) TFontObj::SetHoverForLink(OldLink, LinkRuns.get(), false);
+    if (HoverLink) TFontObj::SetHoverForLink(HoverLink, LinkRuns.get(), true);
+    if (PaintPanel) PaintPanel->Invalidate();
+  }
+  if (HoverImage != OldImage) {
+    if (OldImage) ToggleHoverAnimation(OldImage, false);
+    if (HoverImage) ToggleHoverAnimation(HoverImage, true);
+    if (PaintPanel) PaintPanel->Invalidate();
+  }
+  return Result;
+}
+
+void TSectionList::ClearHover() {
+  if ((HoverLink || HoverImage) && PaintPanel) PaintPanel->Invalidate();
+  if (HoverLink) {
+    TFontObj::SetHoverForLink(HoverLink, LinkRuns.get(), false);
+    HoverLink = nullptr;
+  }
+  if (HoverImage) {
+    ToggleHoverAnimation(HoverImage, false);
+    HoverImage = nullptr;
+  }
+}
+
+void TSectionList::AnimateTick() {
+  if (IsPrintCopy) return;
+  for (TGIFImage* Picture : *AnimatedImages)
+    if (Picture->DrawnInLastPaint) Picture->AnimationStep(PaintPanel);
+  if (AnimationTimer) AnimationTimer->SetInterval(AnimationInterval);
+}
+
+void TSectionList::SyncControlVisibility() {
+  if (IsPrintCopy || !Controls || Controls->Empty()) return;
+  bool FocusInside = false;
+  for (TFormControlObj* Control : *Controls) {
+    if (HostedControlFocused(Control)) {
+      FocusInside = true;
+      break;
+    }
+  }
+  for (TFormControlObj* Control : *Controls) {
+    if (Control->Shown) continue;
+    if (FocusInside)
+      ParkHostedControl(Control);
+    else
+      HideHostedControl(Control);
+  }
+}
+
+void TSectionList::ForgetSection(TSectionBase* Section) {
+  if (!Section) return;
+  THeldObjects Held;
+  Section->CollectHeldObjects(Held);
+  if (Names)
+    for (const TObject* Obj : Held.Named) Names->RemoveObject(Obj);
+  if (AwaitedImages->Count() > 0) {
+    auto Set = AsSet(Held.Named);
+    for (int I = AwaitedImages->Count() - 1; I >= 0; --I)
+      if (Set.count(AwaitedImages->Objects(I))) AwaitedImages->Delete(I);
+  }
+  RemoveAll(LinkRuns.get(), Held.LinkRuns);
+  RemoveAll(AnimatedImages.get(), Held.Pictures);
+  RemoveAll(Panels.get(), Held.Panels);
+  RemoveAll(Positions.get(), Held.Sections);
+  if (HoverLink &&
+      std::find(Held.LinkRuns.begin(), Held.LinkRuns.end(), HoverLink) != Held.LinkRuns.end())
+    HoverLink = nullptr;
+  if (HoverImage &&
+      std::find(Held.Images.begin(), Held.Images.end(), HoverImage) != Held.Images.end())
+    HoverImage = nullptr;
+}
+
+std::vector<std::string> TSectionList::TakeLayoutErrors() {
+  std::vector<std::string> Errors;
+  Errors.swap(FLayoutErrors);
+  return Errors;
+}

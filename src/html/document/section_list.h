@@ -1,0 +1,165 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "html/core/free_list.h"
+#include "html/core/id_objects.h"
+#include "html/document/cells.h"
+#include "platform/types.h"
+
+class TBitmap;
+class TCustomControl;
+class TFontObj;
+class TFormControlObj;
+class TGIFImage;
+class ThtmlForm;
+class ThvPanel;
+class TImageObj;
+class TMapItem;
+class TMemoryStream;
+class TPanelObj;
+class TStream;
+class TStringBitmapList;
+class TStringList;
+class TStyleList;
+class TTimer;
+class TWinControl;
+
+// Copies of the viewer's events that the document raises itself.
+using TGetBitmapEvent =
+    std::function<void(TObject* Sender, const std::string& SRC, TBitmap*& Bitmap, TColor& Color)>;
+using TGetImageEvent =
+    std::function<void(TObject* Sender, const std::string& SRC, TMemoryStream*& Stream)>;
+using TObjectClickEvent =
+    std::function<void(TObject* Sender, TObject* Obj, const std::string& OnClick)>;
+using TScriptEvent = std::function<void(TObject* Sender, const std::string& Name,
+                                        const std::string& Language, const std::string& Script)>;
+using TPanelCreateEvent =
+    std::function<void(TObject* Sender, const std::string& AName, const std::string& AType,
+                       const std::string& SRC, ThvPanel* Panel)>;
+using TPanelDestroyEvent = std::function<void(TObject* Sender, ThvPanel* Panel)>;
+// Callbacks into the viewer.
+using TFormSubmitEvent = std::function<void(TObject* Sender, const std::string& Action,
+                                            const std::string& Target, const std::string& EncType,
+                                            const std::string& Method, TStringList* Results)>;
+
+// One floating picture queued during a painting, drawn over the text at its
+// end.
+struct TImageRec {
+  TImageObj* Image;
+  TCanvas* Canvas;
+  int X;
+  int TopY;
+  int BaselineY;
+  TFontObj* Run;
+};
+
+class TDrawList : public TFreeList<TImageRec> {
+ public:
+  void QueueImage(TImageObj* Image, TCanvas* Canvas, int X, int TopY, int BaselineY, TFontObj* Run);
+  void FlushQueuedImages();
+};
+
+// The document: the top-level sections plus every document-wide list, the
+// defaults the reader styles with, hover state, background and the GIF
+// animation clock. A print copy lacks Names, Controls, LinkRuns, Styles and
+// Positions (null).
+class TSectionList : public TCell {
+ public:
+  TSectionList(TWinControl* AViewer, TCustomControl* APaintPanel);
+  // Print copy: the sections and display settings of Source, none of its
+  // registries. The printing code sets IsPrintCopy.
+  explicit TSectionList(TSectionList* Source);
+  ~TSectionList() override;
+
+  bool ImagesShown = true;
+  bool IsPrintCopy = false;
+  int ScrollTop = 0;
+  bool ControlsNeedSync = false;
+  int SelectionStart = 0;
+  int SelectionEnd = 0;
+  std::string FixedFontName;
+  TColor VisitedColor = clPurple;
+  TColor HoverColor = clBlue;
+  TColor LinkColor = clBlue;
+  bool PrintBackgrounds = false;
+  TWinControl* Viewer;
+  // The viewer's drawing surface; invalidated on hover changes.
+  TCustomControl* PaintPanel;
+  TGetBitmapEvent OnBitmapRequest;
+  TGetImageEvent OnImageRequest;
+  TObjectClickEvent OnObjectClick;
+  TColor BackgroundColor = clWhite;
+  // Set by the viewer; called every time BackgroundColor is set.
+  TNotifyEvent BackgroundChanged;
+  TBitmap* BackgroundPicture = nullptr;
+  TBitmap* BackgroundMask = nullptr;
+  std::string BackgroundImageName;
+  bool BackgroundFetched = false;
+  std::unique_ptr<TFreeList<ThtmlForm>> Forms;
+  std::unique_ptr<TPtrList<TGIFImage>> AnimatedImages;
+  // Set by the viewer; called when a form is submitted.
+  TFormSubmitEvent SubmitRequest;
+  TScriptEvent OnScript;
+  TPanelCreateEvent OnPanelCreate;
+  TPanelDestroyEvent OnPanelDestroy;
+  TStream* CopyStream = nullptr;
+  int PageBreakY = 0;
+  std::unique_ptr<TFreeList<TMapItem>> ImageMaps;
+  std::unique_ptr<TTimer> AnimationTimer;
+  std::unique_ptr<TPtrList<TFormControlObj>> Controls;
+  std::unique_ptr<TPtrList<TPanelObj>> Panels;
+  // Source names of pictures not yet delivered, each with the object that
+  // waits for it.
+  std::unique_ptr<TStringList> AwaitedImages;
+  // Set by the viewer; called with the form control that got the focus.
+  TNotifyEvent ControlEntered;
+  std::unique_ptr<TPtrList<TFontObj>> LinkRuns;
+  TFontObj* HoverLink = nullptr;
+  bool HoverLinksActive = false;
+  TImageObj* HoverImage = nullptr;
+  bool DummyCaret = false;
+  std::unique_ptr<TStyleList> Styles;
+  std::unique_ptr<TDrawList> DrawQueue;
+  int* FirstBaselineSink = nullptr;
+  std::unique_ptr<TIDNameList> Names;
+  std::unique_ptr<TPtrList<TSectionBase>> Positions;
+  TStringBitmapList* ImageCache = nullptr;
+
+  void ClearDocument();
+  void SetDefaults(const std::string& FontName, const std::string& FixedName, int FontSize,
+                   TColor FontColor, TColor ALinkColor, TColor AVisitedColor, TColor AHoverColor,
+                   TColor Background, bool AHoverLinksActive, bool LinkUnderline,
+                   TFontCharset Charset, int MarginHeight, int MarginWidth);
+  void SetBackgroundColor(TColor Color);
+  // 32-bit offsets throughout: documents taller than 65535 pixels scroll to
+  // every pixel.
+  void SetScrollTop(int Y);
+
+  int ComputeLayout(TCanvas* Canvas, int Y, int Width, int Height, int& MaxWidth,
+                    int& Curs) override;
+  int PaintContent(TCanvas* Canvas, const TRect& Clip, int ClipWidth, int X, int Y, int HorzRef,
+                   int VertRef) override;
+  bool LinkAt(TCanvas* Canvas, int X, int Y, TUrlTarget*& Link, TFormControlObj*& Control) override;
+  void ClearHover();
+  void AnimateTick();
+  void SyncControlVisibility();
+
+  // Takes every pointer into Section out of the lists that do not own their
+  // entries (names, awaited pictures, link runs, animated pictures, panels,
+  // positions) and clears the hover state that points into it.
+  void ForgetSection(TSectionBase* Section);
+
+  // Error boxes are not shown while the document is laid out, so that no
+  // paint can see it half-done: layout collects their texts here and the
+  // viewer shows them once layout has ended.
+  void QueueLayoutError(const std::string& Message) { FLayoutErrors.push_back(Message); }
+  std::vector<std::string> TakeLayoutErrors();
+
+ private:
+  void CreateLists(bool PrintCopy);
+  std::vector<std::string> FLayoutErrors;
+};

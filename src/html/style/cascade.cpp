@@ -1,0 +1,149 @@
+// The cascade: which rules reach an element entry, and in what order.
+#include <string>
+
+#include "html/style/style_list.h"
+
+namespace {
+
+bool IsLinkPseudo(std::string_view Pseudo) {
+  return Pseudo == "link" || Pseudo == "hover" || Pseudo == "visited";
+}
+
+void Put(TProperties& E, int Slot, const TPropertyValue& Value) {
+  E.Slots[Slot] = Value;
+  E.SlotAssigned[Slot] = true;
+}
+
+// Empty selector parts match anything; others must be equal.
+bool PartFits(const std::string& Part, std::string_view Value) {
+  return Part.empty() || Part == Value;
+}
+
+}  // namespace
+
+void MergeRule(TProperties& E, const TProperties& Rule, std::string_view Pseudo) {
+  if (!IsLinkPseudo(Pseudo)) {
+    for (int I = 0; I < CssPropertyCount; ++I) {
+      const TPropertyValue& V = Rule.Slots[I];
+      if (V.IsEmpty()) continue;
+      if (I >= piMarginTop && I <= piLeft && V.IsInteger(UnsetLength)) continue;
+      Put(E, I, V);
+    }
+    return;
+  }
+  // A link's pseudo entries carry its looks: a link's background and
+  // decoration carry on to hover and visited, a hover's to visited.
+  const TPropertyValue& Color = Rule.Slots[piColor];
+  const TPropertyValue& Background = Rule.Slots[piBackgroundColor];
+  const TPropertyValue& Decoration = Rule.Slots[piTextDecoration];
+  if (Pseudo == "link") {
+    if (!Color.IsEmpty()) Put(E, piLinkColor, Color);
+    if (!Background.IsEmpty())
+      for (int S : {piLinkBackgroundColor, piHoverBackgroundColor, piVisitedBackgroundColor})
+        Put(E, S, Background);
+    if (!Decoration.IsEmpty())
+      for (int S : {piLinkTextDecoration, piHoverTextDecoration, piVisitedTextDecoration})
+        Put(E, S, Decoration);
+  } else if (Pseudo == "hover") {
+    if (!Color.IsEmpty()) Put(E, piHoverColor, Color);
+    if (!Background.IsEmpty())
+      for (int S : {piHoverBackgroundColor, piVisitedBackgroundColor}) Put(E, S, Background);
+    if (!Decoration.IsEmpty())
+      for (int S : {piHoverTextDecoration, piVisitedTextDecoration}) Put(E, S, Decoration);
+  } else {
+    if (!Color.IsEmpty()) Put(E, piVisitedColor, Color);
+    if (!Background.IsEmpty()) Put(E, piVisitedBackgroundColor, Background);
+    if (!Decoration.IsEmpty()) Put(E, piVisitedTextDecoration, Decoration);
+  }
+}
+
+void TStyleList::MergeRulesWithKey(TProperties& E, const std::string& Key,
+                                   std::string_view Pseudo) const {
+  int Index;
+  if (!Find(Key, Index)) return;
+  MergeRule(E, *Objects(Index), Pseudo);
+  for (++Index; Index < Count() && Strings(Index) == Key; ++Index)
+    MergeRule(E, *Objects(Index), Pseudo);
+}
+
+bool TStyleList::MatchDescendantRule(TProperties& E, int Index, std::string_view Tag,
+                                     std::string_view Class, std::string_view Id,
+                                     std::string_view Pseudo, const TStyleStackView* Stack) const {
+  const std::vector<TSelectorPart>& Parts = Items[Index].Parts;
+  const TSelectorPart& Subject = Parts[0];
+  if (Subject.Tag != Tag) return false;
+  if (Parts.size() < 2 || !Stack) return true;
+  if (!PartFits(Subject.Class, Class) || !PartFits(Subject.Id, Id) ||
+      !PartFits(Subject.Pseudo, Pseudo))
+    return true;
+  for (size_t Part = 1; Part < Parts.size(); ++Part)
+    if (!Stack->MayHoldTag(Parts[Part].Tag)) return true;
+  // Ancestors nearest first; each open element stands for at most one part,
+  // and the document default at the bottom is never looked at.
+  size_t I = 1;
+  for (int N = Stack->PropStackLastIndex() - 1; I < Parts.size() && N >= 1; --N) {
+    const TProperties* Entry = Stack->PropAt(N);
+    const TSelectorPart& Part = Parts[I];
+    if (Part.Tag == Entry->KeyName && PartFits(Part.Class, Entry->ElementClass) &&
+        PartFits(Part.Id, Entry->ElementId) && PartFits(Part.Pseudo, Entry->PseudoClass)) {
+      if (I == Parts.size() - 1) MergeRule(E, *Objects(Index), Pseudo);
+      ++I;
+    }
+  }
+  return true;
+}
+
+void TStyleList::ApplyCascade(TProperties& E, std::string_view Tag, std::string_view Class,
+                              std::string_view Id, std::string_view Pseudo,
+                              const TProperties* InlineStyle, const TStyleStackView* Stack) const {
+  const TPropertyValue& Inherited = E.Slots[piFontSize];
+  const double ParentPoints =
+      Inherited.IsReal() && Inherited.AsReal() > 0.0 ? Inherited.AsReal() : BasePointSize;
+
+  const std::string T(Tag);
+  const std::string C = Class.empty() ? std::string() : "." + std::string(Class);
+  const std::string I = Id.empty() ? std::string() : "#" + std::string(Id);
+  const std::string P = Pseudo.empty() ? std::string() : ":" + std::string(Pseudo);
+  // From the least to the most specific; a key with an empty part is skipped.
+  const bool HasC = !C.empty(), HasI = !I.empty(), HasP = !P.empty();
+  struct TKeyKind {
+    bool Used;
+    std::string Key;
+  };
+  const TKeyKind Keys[] = {
+      {true, T},
+      {HasC, C},
+      {HasP, P},
+      {HasC, T + C},
+      {HasP, T + P},
+      {HasC && HasP, C + P},
+      {HasC && HasP, T + C + P},
+      {HasI, I},
+      {HasI, T + I},
+      {HasC && HasI, C + I},
+      {HasI && HasP, I + P},
+      {HasI && HasP, T + I + P},
+      {HasC && HasI, T + C + I},
+      {HasC && HasI && HasP, C + I + P},
+      {HasC && HasI && HasP, T + C + I + P},
+  };
+  for (const TKeyKind& K : Keys)
+    if (K.Used && !K.Key.empty()) MergeRulesWithKey(E, K.Key, Pseudo);
+
+  // Descendant keys of this tag follow its plain key in sorted order.
+  int Index;
+  Find(T, Index);
+  for (; Index < Count(); ++Index)
+    if (!MatchDescendantRule(E, Index, Tag, Class, Id, Pseudo, Stack)) break;
+
+  if (InlineStyle) MergeRule(E, *InlineStyle, Pseudo);
+
+  if (E.Slots[piFontSize].IsText())
+    E.Slots[piFontSize] =
+        TPropertyValue::Real(FontSizeToPoints(E.Slots[piFontSize].AsText(), ParentPoints));
+
+  E.KeyName = Tag;
+  E.ElementClass = Class;
+  E.ElementId = Id;
+  E.PseudoClass = Pseudo;
+}

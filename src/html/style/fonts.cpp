@@ -1,0 +1,148 @@
+#include "html/style/fonts.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <string_view>
+#include <tuple>
+
+#include "html/style/properties.h"
+#include "html/style/style_text.h"
+#include "platform/code_page.h"
+
+void TMyFont::Assign(const TFont& Source) {
+  if (const auto* Mine = dynamic_cast<const TMyFont*>(&Source))
+    TextBackground = Mine->TextBackground;
+  TFont::Assign(Source);
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 4> GenericFontFamilies = {"serif", "monospace", "sans-serif",
+                                                                 "cursive"};
+constexpr std::array<std::string_view, 4> GenericFontFaces = {"Times New Roman", "Courier New",
+                                                              "Arial", "Lucida Handwriting"};
+
+bool SameAscii(std::string_view A, std::string_view B) {
+  return A.size() == B.size() && LowerAscii(A) == LowerAscii(B);
+}
+
+bool IsQuote(char C) {
+  return C == '"' || C == '\'';
+}
+
+// Whether the system really draws a family, asked once per face, size,
+// style and charset: pages name the same few families for every run.
+bool FaceIsAvailable(const TFont& Font) {
+  using TKey = std::tuple<std::string, int, uint32_t, uint8_t>;
+  static std::map<TKey, bool> Cache;
+  TKey Key{Font.Name(), Font.Size(), Font.Style().Bits(), Font.Charset()};
+  auto Found = Cache.find(Key);
+  if (Found != Cache.end()) return Found->second;
+  bool Available = platform::SameText1251(Font.ActualFaceName().substr(0, 32), Font.Name());
+  Cache.emplace(std::move(Key), Available);
+  return Available;
+}
+
+void ApplyLinkLook(const TProperties& E, int ColorSlot, TMyFont& F) {
+  const TPropertyValue& Color = E.Slots[ColorSlot];
+  if (Color.IsInteger() && static_cast<TColor>(Color.AsInteger()) != clNone)
+    F.SetColor(static_cast<TColor>(Color.AsInteger()));
+  const TPropertyValue& Background = E.Slots[ColorSlot + 1];
+  if (Background.IsInteger() && static_cast<TColor>(Background.AsInteger()) != clNone)
+    F.TextBackground = static_cast<TColor>(Background.AsInteger());
+  const TPropertyValue& Decoration = E.Slots[ColorSlot + 2];
+  if (Decoration.IsText("underline"))
+    F.SetStyle(F.Style() + fsUnderline);
+  else if (Decoration.IsText("none"))
+    F.SetStyle(F.Style() - fsUnderline);
+}
+
+int FontPoints(const TPropertyValue& Size) {
+  double Points = BasePointSize;
+  if (Size.IsReal())
+    Points = Size.AsReal();
+  else if (Size.IsInteger())
+    Points = Size.AsInteger();
+  if (std::isnan(Points) || Points < 0.0) Points = 0.0;
+  if (Points > MaxFontPoints) Points = MaxFontPoints;
+  return static_cast<int>(std::nearbyint(Points));
+}
+
+}  // namespace
+
+std::string NextFontFamily(std::string& List) {
+  std::string Family;
+  size_t Comma = List.find(',');
+  if (Comma != std::string::npos) {
+    Family = TrimBlanksView(std::string_view(List).substr(0, Comma));
+    List.erase(0, Comma + 1);
+  } else {
+    Family = TrimBlanksView(List);
+    List.clear();
+  }
+  for (size_t I = 0; I < GenericFontFamilies.size(); ++I) {
+    if (SameAscii(Family, GenericFontFamilies[I])) {
+      Family = GenericFontFaces[I];
+      break;
+    }
+  }
+  if (!Family.empty() && IsQuote(Family.back())) Family.pop_back();
+  if (!Family.empty() && IsQuote(Family.front())) Family.erase(0, 1);
+  return Family;
+}
+
+std::unique_ptr<TMyFont> TProperties::BuildFont() const {
+  auto F = std::make_unique<TMyFont>();
+  F->TextBackground = InheritedBackground;
+  F->SetColor(static_cast<TColor>(Slots[piColor].AsInteger()));
+
+  TFontStyles Style;
+  const TPropertyValue& Weight = Slots[piFontWeight];
+  int32_t WeightNumber = 0;
+  if (Weight.IsText() && (Weight.AsText().find("bold") != std::string::npos ||
+                          (ReadIntegerText(Weight.AsText(), WeightNumber) && WeightNumber >= 600)))
+    Style.Include(fsBold);
+  if (Slots[piFontStyle].IsText("italic") || Slots[piFontStyle].IsText("oblique"))
+    Style.Include(fsItalic);
+  if (Slots[piTextDecoration].IsText("underline"))
+    Style.Include(fsUnderline);
+  else if (Slots[piTextDecoration].IsText("line-through"))
+    Style.Include(fsStrikeOut);
+  F->SetStyle(Style);
+  F->SetSize(FontPoints(Slots[piFontSize]));
+  F->SetCharset(FontCharset);
+
+  std::string Families = Slots[piFontFamily].AsText();
+  while (!Families.empty()) {
+    F->SetName(NextFontFamily(Families));
+    if (FaceIsAvailable(*F)) break;
+  }
+  return F;
+}
+
+std::unique_ptr<TMyFont> TProperties::BuildLinkFont() const {
+  std::unique_ptr<TMyFont> F = BuildFont();
+  ApplyLinkLook(*this, piLinkColor, *F);
+  return F;
+}
+
+std::unique_ptr<TMyFont> TProperties::BuildHoverFont(const TMyFont& Base) const {
+  auto F = std::make_unique<TMyFont>();
+  F->Assign(Base);
+  ApplyLinkLook(*this, piHoverColor, *F);
+  return F;
+}
+
+std::unique_ptr<TMyFont> TProperties::BuildVisitedFont(const TMyFont& Base) const {
+  auto F = std::make_unique<TMyFont>();
+  F->Assign(Base);
+  ApplyLinkLook(*this, piVisitedColor, *F);
+  return F;
+}
+
+int32_t MeasureEmPixels(const TProperties& Entry) {
+  std::unique_ptr<TMyFont> Font = Entry.BuildFont();
+  TTextMetric Metric = Font->Metrics();
+  return Metric.tmHeight - Metric.tmInternalLeading;
+}

@@ -1,0 +1,285 @@
+#include "html/style/properties.h"
+
+#include "html/style/fonts.h"
+#include "html/style/style_text.h"
+
+const std::array<std::string_view, CssPropertyCount> CssPropertyNames = {
+    "font-family",
+    "font-size",
+    "font-style",
+    "font-weight",
+    "text-align",
+    "text-decoration",
+    "border-style",
+    "color",
+    "background-color",
+    "border-color",
+    "margin-top",
+    "margin-right",
+    "margin-bottom",
+    "margin-left",
+    "padding-top",
+    "padding-right",
+    "padding-bottom",
+    "padding-left",
+    "border-top-width",
+    "border-right-width",
+    "border-bottom-width",
+    "border-left-width",
+    "border-top-style",
+    "border-right-style",
+    "border-bottom-style",
+    "border-left-style",
+    "width",
+    "height",
+    "top",
+    "left",
+    "visibility",
+    "line-height",
+    "background-image",
+    "background-position",
+    "background-repeat",
+    "vertical-align",
+    "position",
+    "z-index",
+    "list-style-type",
+    "list-style-image",
+    "float",
+    "clear",
+};
+
+const std::array<std::string_view, 10> ListBulletNames = {
+    "blank",       "circle", "decimal", "disc",        "lower-alpha",
+    "lower-roman", "none",   "square",  "upper-alpha", "upper-roman",
+};
+
+bool FindCssPropertyIndex(std::string_view Name, int& Index) {
+  for (int I = 0; I < CssPropertyCount; ++I) {
+    if (CssPropertyNames[I] == Name) {
+      Index = I;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string UrlArgument(const TPropertyValue& Value) {
+  if (!Value.IsText()) return {};
+  std::string_view Text = Value.AsText();
+  size_t Start = Text.find("url(");
+  if (Start == std::string_view::npos) return {};
+  std::string_view Rest = Text.substr(Start + 4);
+  size_t Close = Rest.find(')');
+  if (Close != std::string_view::npos) Rest = Rest.substr(0, Close);
+  if (Rest.size() > 2 && (Rest.front() == '"' || Rest.front() == '\''))
+    Rest = Rest.substr(1, Rest.size() - 2);
+  return std::string(Rest);
+}
+
+namespace {
+
+bool IsResetSlot(int I) {
+  return I >= piMarginTop && I <= piLeft;
+}
+
+// Slots that a child leaves empty rather than copying from its parent.
+bool IsNotInheritedSlot(int I) {
+  return I == piBorderStyle || I == piBackgroundColor || I == piBorderColor ||
+         (I >= piBackgroundImage && I <= piPosition) || I == piFloat || I == piClear;
+}
+
+}  // namespace
+
+TProperties::TProperties() {
+  for (int I = piMarginTop; I <= piLeft; ++I) Slots[I] = TPropertyValue::Integer(UnsetLength);
+  Slots[piZIndex] = TPropertyValue::Integer(0);
+}
+
+void TProperties::CopyFrom(const TProperties& Source) {
+  Slots = Source.Slots;
+}
+
+void TProperties::CopyAsDefault(const TProperties& Source) {
+  Slots = Source.Slots;
+  FontCharset = Source.FontCharset;
+  KeyName = "default";
+}
+
+void TProperties::InheritFrom(const TProperties& Parent) {
+  for (int I = 0; I < PropertyCount; ++I) {
+    if (IsResetSlot(I))
+      Slots[I] = TPropertyValue::Integer(UnsetLength);
+    else if (!IsNotInheritedSlot(I))
+      Slots[I] = Parent.Slots[I];
+  }
+  InheritedBackground = Parent.InheritedBackground;
+  FontCharset = Parent.FontCharset;
+  // Measured before the element's own rules apply: em and ex in its margins
+  // and widths belong to the font it inherits.
+  EmPixels = MeasureEmPixels(*this);
+  ExPixels = EmPixels / 2;
+}
+
+void TProperties::MergeUnset(const TProperties& Source) {
+  for (int I = 0; I < PropertyCount; ++I)
+    if (!SlotAssigned[I]) Slots[I] = Source.Slots[I];
+}
+
+void TProperties::AssignOnce(const TPropertyValue& Value, int Index) {
+  if (Index < 0 || Index >= PropertyCount || SlotAssigned[Index]) return;
+  Slots[Index] = Value;
+  SlotAssigned[Index] = true;
+}
+
+void TProperties::SetPropertyByIndex(int Index, std::string_view Value) {
+  if (Index < 0 || Index >= CssPropertyCount) return;
+  switch (Index) {
+    case piBorderStyle:
+      for (int I : {piBorderStyle, piBorderTopStyle, piBorderRightStyle, piBorderBottomStyle,
+                    piBorderLeftStyle})
+        Slots[I] = TPropertyValue::Text(std::string(Value));
+      break;
+    case piColor:
+    case piBackgroundColor:
+    case piBorderColor: {
+      TColor Color;
+      if (ParseColor(Value, false, Color))
+        Slots[Index] = TPropertyValue::Integer(static_cast<int32_t>(Color));
+      else  // A bad inline colour paints text black.
+        Slots[Index] = TPropertyValue::Integer(Index == piColor ? 0 : int32_t(clNone));
+      break;
+    }
+    case piBorderTopStyle:
+    case piBorderRightStyle:
+    case piBorderBottomStyle:
+    case piBorderLeftStyle:
+      Slots[piBorderStyle] = TPropertyValue::Text(std::string(Value));
+      Slots[Index] = TPropertyValue::Text(std::string(Value));
+      break;
+    case piVisibility:
+      if (Value == "visible")
+        Slots[Index] = TPropertyValue::Integer(2);
+      else if (Value == "hidden")
+        Slots[Index] = TPropertyValue::Integer(1);
+      break;
+    default:
+      Slots[Index] = TPropertyValue::Text(std::string(Value));
+      break;
+  }
+}
+
+void TProperties::SetPropertyByName(std::string_view Name, std::string_view Value) {
+  int Index;
+  if (FindCssPropertyIndex(Name, Index)) SetPropertyByIndex(Index, Value);
+}
+
+// --- Getters ---------------------------------------------------------------
+
+bool TProperties::BackgroundImageUrl(std::string& Url) const {
+  const TPropertyValue& Slot = Slots[piBackgroundImage];
+  if (!Slot.IsText()) return false;
+  if (Slot.AsText() == "none") {
+    Url.clear();
+    return true;
+  }
+  Url = UrlArgument(Slot);
+  return !Url.empty();
+}
+
+bool TProperties::VerticalAlignment(int& Code) const {
+  const TPropertyValue& Slot = Slots[piVerticalAlign];
+  if (Slot.IsText("top") || Slot.IsText("text-top"))
+    Code = 1;
+  else if (Slot.IsText("middle"))
+    Code = 2;
+  else if (Slot.IsText("baseline"))
+    Code = 3;
+  else if (Slot.IsText("bottom"))
+    Code = 4;
+  else
+    return false;
+  return true;
+}
+
+bool TProperties::FloatSide(int& Code) const {
+  const TPropertyValue& Slot = Slots[piFloat];
+  if (Slot.IsText("left"))
+    Code = 5;
+  else if (Slot.IsText("right"))
+    Code = 6;
+  else if (Slot.IsText("none"))
+    Code = 0;
+  else
+    return false;
+  return true;
+}
+
+bool TProperties::ClearSide(int& Code) const {
+  const TPropertyValue& Slot = Slots[piClear];
+  if (Slot.IsText("left"))
+    Code = 1;
+  else if (Slot.IsText("right"))
+    Code = 2;
+  else if (Slot.IsText("both"))
+    Code = 3;
+  else if (Slot.IsText("none"))
+    Code = 0;
+  else
+    return false;
+  return true;
+}
+
+uint8_t TProperties::ListBulletKind() const {
+  const TPropertyValue& Slot = Slots[piListStyleType];
+  if (!Slot.IsText()) return 0;
+  for (size_t I = 0; I < ListBulletNames.size(); ++I)
+    if (ListBulletNames[I] == Slot.AsText()) return static_cast<uint8_t>(I);
+  return 0;
+}
+
+std::string TProperties::ListBulletImage() const {
+  return UrlArgument(Slots[piListStyleImage]);
+}
+
+uint8_t TProperties::BoxPosition() const {
+  const TPropertyValue& Slot = Slots[piPosition];
+  if (Slot.IsText("absolute")) return 1;
+  if (Slot.IsText("relative")) return 2;
+  return 0;
+}
+
+uint8_t TProperties::BoxVisibility() const {
+  return Slots[piVisibility].IsInteger(1) ? 1 : 2;
+}
+
+int32_t TProperties::ZIndexValue() const {
+  const TPropertyValue& Slot = Slots[piZIndex];
+  if (Slot.IsInteger()) return Slot.AsInteger();
+  int32_t Value = 0;
+  if (Slot.IsText() && ReadIntegerText(Slot.AsText(), Value)) return Value;
+  return 0;
+}
+
+TColor TProperties::OwnBackgroundColor() const {
+  const TPropertyValue& Slot = Slots[piBackgroundColor];
+  if (Slot.IsInteger() && SlotAssigned[piBackgroundColor])
+    return static_cast<TColor>(Slot.AsInteger());
+  return clNone;
+}
+
+TColor TProperties::OwnTextColor() const {
+  const TPropertyValue& Slot = Slots[piColor];
+  if (Slot.IsInteger() && SlotAssigned[piColor]) return static_cast<TColor>(Slot.AsInteger());
+  return clNone;
+}
+
+bool TProperties::BorderStyleIsSet() const {
+  const TPropertyValue& Slot = Slots[piBorderStyle];
+  return Slot.IsText() && Slot.AsText() != "none";
+}
+
+void TProperties::TakeBackgroundColor() {
+  const TPropertyValue& Slot = Slots[piBackgroundColor];
+  if (Slot.IsInteger() && SlotAssigned[piBackgroundColor])
+    InheritedBackground = static_cast<TColor>(Slot.AsInteger());
+}

@@ -1,0 +1,78 @@
+#pragma once
+// A tiny section kind for the document tests: it owns a fixed number of
+// positions, stands a fixed height and answers the queries for its own
+// range, so that the cell and document dispatchers can be watched.
+
+#include <string>
+#include <vector>
+
+#include "html/core/process_error.h"
+#include "html/document/section_base.h"
+#include "html/document/section_list.h"
+
+class TTestSection : public TSectionBase {
+ public:
+  int Chars;
+  int SourceStart;  // source position of the first character
+  bool Fail = false;
+  bool Empty = false;
+  bool* FreedFlag = nullptr;
+  std::vector<const TFontObj*> Runs;
+  std::vector<std::string>* PaintLog = nullptr;
+  std::string Tag;
+
+  TTestSection(TSectionList* Doc, int AChars, int AHeight, int ASourceStart = 0,
+               const std::string& ATag = "")
+      : TSectionBase(Doc), Chars(AChars), SourceStart(ASourceStart), Tag(ATag) {
+    FlowHeight = AHeight;
+  }
+  ~TTestSection() override {
+    if (FreedFlag) *FreedFlag = true;
+  }
+
+  int ComputeLayout(TCanvas* Canvas, int X, int Y, int HorzRef, int VertRef, int Width, int Height,
+                    IndentManager* Indents, int& MaxWidth, int& Curs) override {
+    if (Fail) throw EProcessError("Table has too many Columns");
+    TSectionBase::ComputeLayout(Canvas, X, Y, HorzRef, VertRef, Width, Height, Indents, MaxWidth,
+                                Curs);
+    PosCount = Chars;
+    Curs += Chars;
+    MaxWidth = Chars * 10;
+    return FlowHeight;
+  }
+  int PaintContent(TCanvas* Canvas, const TRect& Clip, IndentManager* Indents, int X, int HorzRef,
+                   int VertRef) override {
+    if (PaintLog) PaintLog->push_back(Tag);
+    return TSectionBase::PaintContent(Canvas, Clip, Indents, X, HorzRef, VertRef);
+  }
+  int PositionAt(TCanvas*, int X, int Y, int& CaretX, int& CaretY, int& CaretHeight,
+                 bool& InText) override {
+    CaretY = LayoutY;
+    return FirstPos;
+  }
+  int SourceToDocPos(int SourcePos, bool Previous) override {
+    if (SourcePos < SourceStart || SourcePos >= SourceStart + Chars) return -1;
+    return FirstPos + (SourcePos - SourceStart);
+  }
+  int DocToSourcePos(int Pos) override {
+    if (Pos < FirstPos || Pos >= FirstPos + Chars) return -1;
+    return SourceStart + (Pos - FirstPos);
+  }
+  bool PositionToXY(TCanvas*, int Pos, int& X, int& Y) override {
+    if (Pos < FirstPos || Pos >= FirstPos + Chars) return false;
+    X = Pos - FirstPos;
+    Y = LayoutY;
+    return true;
+  }
+  bool CharAt(int Pos, char& Ch, TObject*& Obj) override {
+    if (Pos < FirstPos || Pos > FirstPos + Chars) return false;
+    Ch = Pos == FirstPos + Chars ? '$' : 'x';
+    Obj = this;
+    return true;
+  }
+  bool IsEmptyParagraph() const override { return Empty; }
+  void CollectHeldObjects(THeldObjects& Held) const override {
+    TSectionBase::CollectHeldObjects(Held);
+    Held.LinkRuns.insert(Held.LinkRuns.end(), Runs.begin(), Runs.end());
+  }
+};

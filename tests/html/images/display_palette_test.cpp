@@ -1,0 +1,135 @@
+#include "html/images/display_palette.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "html/images/bitmap_pixels.h"
+#include "html/images/image_loaders.h"
+#include "html/images/picture_module.h"
+#include "picture_fixtures.h"
+#include "platform/bitmap.h"
+#include "platform/cursors.h"
+#include "platform/display_depth.h"
+#include "platform/memory_stream.h"
+
+namespace {
+
+TEST(DisplayClassOf, RoundsTheDepthToAClass) {
+  const std::pair<int, uint8_t> cases[] = {{1, 4},   {4, 4},   {5, 8},   {8, 8},
+                                           {15, 24}, {16, 24}, {24, 24}, {32, 24}};
+  for (const auto& [depth, display] : cases) {
+    EXPECT_EQ(DisplayClassOf(depth), display) << depth;
+  }
+}
+
+TEST(BuildDisplayPalette, HoldsSystemColoursCubeAndGreys) {
+  std::unique_ptr<TLogPalette> palette = BuildDisplayPalette();
+  ASSERT_EQ(palette->Count(), 256);
+  const auto& e = palette->Entries();
+  const auto system = platform::GetSystemPaletteEntries(0, 256);
+  for (int i : {0, 9, 246, 255}) {
+    EXPECT_EQ(e[size_t(i)], system[size_t(i)]) << i;
+  }
+  EXPECT_EQ(e[10], (TPaletteEntry{55, 55, 55, 0}));
+  EXPECT_EQ(e[11], (TPaletteEntry{115, 55, 55, 0}));  // red varies fastest
+  EXPECT_EQ(e[16], (TPaletteEntry{55, 115, 55, 0}));
+  EXPECT_EQ(e[224], (TPaletteEntry{235, 255, 255, 0}));  // white is left out of the cube
+  EXPECT_EQ(e[225], (TPaletteEntry{135, 135, 135, 0}));
+  EXPECT_EQ(e[231], (TPaletteEntry{170, 170, 170, 0}));  // 165 is in the cube
+  EXPECT_EQ(e[245], (TPaletteEntry{250, 250, 250, 0}));
+  EXPECT_EQ(CopyPaletteHandle(nullptr), nullptr);
+  EXPECT_EQ(CopyPaletteHandle(palette.get())->Entries(), palette->Entries());
+}
+
+// Runs the picture module as on a display of the given depth.
+class PaletteDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SetScreenBitsPerPixel(8);
+    PictureModuleEnd();
+  }
+  void TearDown() override {
+    platform::SetScreenBitsPerPixel(0);
+    PictureModuleEnd();
+  }
+};
+
+bool AllInDisplayPalette(const TBitmap& bitmap) {
+  std::set<TColor> colors;
+  for (TColor c : DisplayPalette()->Colors()) {
+    colors.insert(c);
+  }
+  TPixelReader reader(bitmap);
+  std::vector<TColor> row;
+  for (int y = 0; y < reader.Height(); ++y) {
+    reader.ReadRow(y, row);
+    for (TColor c : row) {
+      if (colors.count(c) == 0) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+TEST_F(PaletteDisplay, PicturesComeOutInThePaletteColours) {
+  EXPECT_EQ(DisplayBitsPerPixel(), 8);
+  ASSERT_NE(DisplayPalette(), nullptr);
+  auto pattern = [](int x, int y) { return RGB(uint8_t(7 * x), uint8_t(11 * y), 123); };
+  fixtures::TempDir dir;
+  for (const char* name : {"a.bmp", "b.jpg", "grey.jpg"}) {
+    const std::string n = name;
+    const std::string bytes = n == "a.bmp"   ? fixtures::Bmp24(20, 10, pattern)
+                              : n == "b.jpg" ? fixtures::Jpeg(20, 10, pattern)
+                                             : fixtures::Jpeg(20, 10, pattern, true);
+    std::unique_ptr<TBitmap> bitmap = LoadBitmapFile(dir.Write(name, bytes), true);
+    ASSERT_NE(bitmap, nullptr) << name;
+    EXPECT_EQ(bitmap->Width(), 20) << name;
+    EXPECT_EQ(bitmap->PixelFormat(), pf8bit) << name;
+    EXPECT_TRUE(AllInDisplayPalette(*bitmap)) << name;
+  }
+  // A colour of the palette keeps its exact value.
+  std::unique_ptr<TBitmap> exact = LoadBitmapFile(
+      dir.Write("c.bmp", fixtures::Bmp24(2, 1,
+                                         [](int x, int) {
+                                           return x == 0 ? RGB(165, 205, 55) : RGB(240, 240, 240);
+                                         })),
+      true);
+  ASSERT_NE(exact, nullptr);
+  EXPECT_EQ(TPixelReader(*exact).Pixel(0, 0), RGB(165, 205, 55));
+  EXPECT_EQ(TPixelReader(*exact).Pixel(1, 0), RGB(240, 240, 240));
+}
+
+TEST(TrueColourDisplay, HasNoPalette) {
+  platform::SetScreenBitsPerPixel(32);
+  PictureModuleEnd();
+  EXPECT_EQ(DisplayBitsPerPixel(), 24);
+  EXPECT_EQ(DisplayPalette(), nullptr);
+  platform::SetScreenBitsPerPixel(0);
+  PictureModuleEnd();
+}
+
+TEST(StandardPictures, AreSixteenSquareWithTheBrokenPicturesMask) {
+  for (TBitmap* picture : {PlaceholderBitmap(), BrokenImageBitmap(), BrokenImageMask()}) {
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Width(), 16);
+    EXPECT_EQ(picture->Height(), 16);
+  }
+  EXPECT_EQ(BrokenImageMask()->PixelFormat(), pf1bit);
+  TPixelReader mask(*BrokenImageMask());
+  TPixelReader broken(*BrokenImageBitmap());
+  for (auto [x, y] : {std::pair{0, 0}, {15, 0}, {0, 15}, {15, 15}}) {
+    EXPECT_EQ(mask.Pixel(x, y), clWhite);
+    EXPECT_EQ(broken.Pixel(x, y), clWhite);
+  }
+  EXPECT_EQ(mask.Pixel(8, 8), clBlack);
+  EXPECT_EQ(broken.Pixel(7, 4), clBlack);   // the exclamation mark
+  EXPECT_EQ(broken.Pixel(3, 8), clYellow);  // its ground
+  EXPECT_EQ(PendingImageStream()->Size(), 0);
+  for (TCursor index = 1; index <= 5; ++index) {
+    EXPECT_TRUE(Screen->HasCursor(index)) << index;
+  }
+}
+
+}  // namespace
