@@ -9,6 +9,7 @@
 #include "html/images/picture_module.h"
 #include "picture_fixtures.h"
 #include "platform/bitmap.h"
+#include "platform/cursors.h"
 #include "platform/display_depth.h"
 #include "platform/memory_stream.h"
 
@@ -126,6 +127,9 @@ TEST(StandardPictures, AreSixteenSquareWithTheBrokenPicturesMask) {
   EXPECT_EQ(broken.Pixel(7, 4), clBlack);   // the exclamation mark
   EXPECT_EQ(broken.Pixel(3, 8), clYellow);  // its ground
   EXPECT_EQ(PendingImageStream()->Size(), 0);
+  for (TCursor index = 1; index <= 5; ++index) {
+    EXPECT_TRUE(Screen->HasCursor(index)) << index;
+  }
 }
 
 }  // namespace

@@ -139,6 +139,24 @@ TEST(LoadImageAndMask, MasksTheLowerLeftColour) {
   EXPECT_NE(mask, nullptr);
 }
 
+TEST(LoadImageAndMask, MasksAPalettePicture) {
+  fixtures::TempDir dir;
+  // Entry 2 sits at the lower left and at (2, 0).
+  const std::string file =
+      dir.Write("p.bmp", fixtures::Bmp8(3, 2, {clRed, clLime, clNavy}, [](int x, int y) {
+                  return uint8_t((x == 0 && y == 1) || (x == 2 && y == 0) ? 2 : x % 2);
+                }));
+  TransparencyKind kind = LLCorner;
+  std::unique_ptr<TBitmap> mask;
+  ASSERT_NE(LoadImageAndMask(file, kind, mask), nullptr);
+  ASSERT_NE(mask, nullptr);
+  TPixelReader m(*mask);
+  EXPECT_EQ(m.Pixel(0, 1), clWhite);
+  EXPECT_EQ(m.Pixel(2, 0), clWhite);
+  EXPECT_EQ(m.Pixel(1, 0), clBlack);
+  EXPECT_EQ(m.Pixel(0, 0), clBlack);
+}
+
 TEST(LoadImageAndMask, AGifIsRecognisedButNotYetShown) {
   fixtures::TempDir dir;
   const std::string file = dir.Write("t.gif", fixtures::GifWithTransparency(1, 1, true, false));
