@@ -1,6 +1,11 @@
+#include "app/program_main.h"
+#include "app/single_instance.h"
 #include "platform/application.h"
 
 int main(int argc, char** argv) {
   platform::InitApplication(argc, argv);
-  return platform::RunMessageLoop();
+  InitSingleInstance();
+  const int code = ProgramMain();
+  ReleaseSingleInstance();
+  return code;
 }

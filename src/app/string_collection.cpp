@@ -8,15 +8,17 @@ std::string TStringCollection::UpperText(const std::string& text) const {
   return platform::UpperCase1251(text);
 }
 
-char TStringCollection::UpperChar(char c) const { return platform::UpperChar1251(c); }
+char TStringCollection::UpperChar(char c) const {
+  return platform::UpperChar1251(c);
+}
 
-int TStringCollection::PosFrom(const std::string& marker, const std::string& text,
-                               bool ignoreCase, int start) const {
+int TStringCollection::PosFrom(const std::string& marker, const std::string& text, bool ignoreCase,
+                               int start) const {
   if (marker.empty()) return 0;
   size_t from = start >= 1 ? static_cast<size_t>(start - 1) : 0;
   if (from >= text.size()) return 0;
-  size_t found = ignoreCase ? UpperText(text).find(UpperText(marker), from)
-                            : text.find(marker, from);
+  size_t found =
+      ignoreCase ? UpperText(text).find(UpperText(marker), from) : text.find(marker, from);
   return found == std::string::npos ? 0 : static_cast<int>(found) + 1;
 }
 
@@ -26,8 +28,8 @@ std::string TStringCollection::TextAfter(const std::string& marker, const std::s
   return a == 0 ? std::string() : text.substr(a - 1 + marker.size());
 }
 
-std::string TStringCollection::TextAfterNoCase(const std::string& marker,
-                                               const std::string& text, int start) const {
+std::string TStringCollection::TextAfterNoCase(const std::string& marker, const std::string& text,
+                                               int start) const {
   int a = PosFrom(marker, text, true, start);
   return a == 0 ? std::string() : text.substr(a - 1 + marker.size());
 }
@@ -38,14 +40,13 @@ std::string TStringCollection::TextBefore(const std::string& marker, const std::
   return a == 0 ? text : text.substr(0, a - 1);
 }
 
-std::string TStringCollection::TextBeforeNoCase(const std::string& marker,
-                                                const std::string& text, int start) const {
+std::string TStringCollection::TextBeforeNoCase(const std::string& marker, const std::string& text,
+                                                int start) const {
   int a = PosFrom(marker, text, true, start);
   return a == 0 ? text : text.substr(0, a - 1);
 }
 
-std::string TStringCollection::RemoveAll(const std::string& marker,
-                                         const std::string& text) const {
+std::string TStringCollection::RemoveAll(const std::string& marker, const std::string& text) const {
   if (marker.empty()) return text;
   // Cuts the first occurrence until none is left. Nothing before the cut can
   // match afresh except where the joining forms a marker, so each search
@@ -104,9 +105,9 @@ std::string TStringCollection::SentenceCaseEx(const std::string& text,
 }
 
 bool TStringCollection::IsKeptCapital(const std::string& word) {
-  static const std::array<const char*, 11> kKept = {
-      "i",        "c",       "pascal",   "fortran", "monday", "tuesday",
-      "wednesday", "thursday", "friday", "saturday", "sunday"};
+  static const std::array<const char*, 11> kKept = {"i",      "c",        "pascal",    "fortran",
+                                                    "monday", "tuesday",  "wednesday", "thursday",
+                                                    "friday", "saturday", "sunday"};
   for (const char* k : kKept) {
     if (word == k) return true;
   }

@@ -14,14 +14,11 @@ class TStringCollection : public TObject {
  public:
   std::string UpperText(const std::string& text) const;
   char UpperChar(char c) const;
-  int PosFrom(const std::string& marker, const std::string& text, bool ignoreCase,
-              int start) const;
+  int PosFrom(const std::string& marker, const std::string& text, bool ignoreCase, int start) const;
   std::string TextAfter(const std::string& marker, const std::string& text, int start) const;
-  std::string TextAfterNoCase(const std::string& marker, const std::string& text,
-                              int start) const;
+  std::string TextAfterNoCase(const std::string& marker, const std::string& text, int start) const;
   std::string TextBefore(const std::string& marker, const std::string& text, int start) const;
-  std::string TextBeforeNoCase(const std::string& marker, const std::string& text,
-                               int start) const;
+  std::string TextBeforeNoCase(const std::string& marker, const std::string& text, int start) const;
   std::string RemoveAll(const std::string& marker, const std::string& text) const;
   std::string SentenceCase(const std::string& text, const TWordTest& wordTest = nullptr,
                            bool useDefault = true) const;

@@ -5,58 +5,16 @@
 #include <QSaveFile>
 #include <climits>
 
+#include "platform/code_page.h"
+#include "platform/files.h"
+
 namespace {
 
 // An INI file larger than this is taken as empty rather than read whole.
 constexpr qint64 kMaxIniBytes = 8 * 1024 * 1024;
 
-// windows-1251 lower case, never the machine's locale.
-unsigned char FoldChar(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
-  if (c >= 0xC0 && c <= 0xDF) return static_cast<unsigned char>(c + 32);
-  switch (c) {
-    case 0x80:
-      return 0x90;
-    case 0x81:
-      return 0x83;
-    case 0x8A:
-      return 0x9A;
-    case 0x8C:
-      return 0x9C;
-    case 0x8D:
-      return 0x9D;
-    case 0x8E:
-      return 0x9E;
-    case 0x8F:
-      return 0x9F;
-    case 0xA1:
-      return 0xA2;
-    case 0xA3:
-      return 0xBC;
-    case 0xA5:
-      return 0xB4;
-    case 0xA8:
-      return 0xB8;
-    case 0xAA:
-      return 0xBA;
-    case 0xAF:
-      return 0xBF;
-    case 0xB2:
-      return 0xB3;
-    case 0xBD:
-      return 0xBE;
-    default:
-      return c;
-  }
-}
-
 bool SameText(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldChar(static_cast<unsigned char>(a[i])) != FoldChar(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
+  return platform::SameText1251(a, b);
 }
 
 bool IsBlank(char c) {
@@ -155,6 +113,7 @@ bool TIniFile::Save() {
     return false;
   }
   if (!file.commit()) return false;
+  if (Size_ < 0) platform::ClearPathCache();  // The file is new.
   Loaded_ = true;
   QFileInfo info(NativeName(FileName_));
   info.setCaching(false);

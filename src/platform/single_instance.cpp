@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <map>
 
+#include "platform/files.h"
+
 namespace platform {
 
 namespace {
@@ -38,9 +40,9 @@ struct TInstanceChannel::TImpl {
 TInstanceChannel::TInstanceChannel(const std::string& Name, const std::string& Folder)
     : Name_(Name), Folder_(Folder), Impl_(std::make_unique<TImpl>()) {
   QString dir = Folder.empty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-                               : QFile::decodeName(QByteArray::fromStdString(Folder));
+                               : QString::fromStdString(NameToDisk(Folder));
   if (dir.isEmpty()) dir = QDir::homePath();
-  Folder_ = QFile::encodeName(dir).toStdString();
+  Folder_ = NameFromDisk(dir.toStdString());
   Impl_->LockPath = QDir(dir).filePath(FileStem(Name) + QStringLiteral(".lock"));
   Impl_->SocketPath = QDir(dir).filePath(FileStem(Name) + QStringLiteral(".socket"));
 }

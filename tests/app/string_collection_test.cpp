@@ -4,7 +4,9 @@
 
 namespace {
 
-const TStringCollection& sc() { return *StringCollection(); }
+const TStringCollection& sc() {
+  return *StringCollection();
+}
 
 struct SentenceCase {
   const char* text;
@@ -19,16 +21,15 @@ TEST_P(SentenceCaseTest, Converts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SentenceCaseTest,
-    ::testing::Values(
-        SentenceCase{"HELLO WORLD. i think so, monday", "Hello world. I think so, Monday"},
-        SentenceCase{".. abc", ".. Abc"},
-        // A sentence end right after a run of separators does not start a sentence.
-        SentenceCase{"one ,. two", "One ,. two"},
-        SentenceCase{"", ""},
-        SentenceCase{"a. b. c", "A. B. C"},
-        // "ПРИВЕТ МИР. ёж" in windows-1251: Cyrillic folds like Latin, Ё included.
-        SentenceCase{"\xCF\xD0\xC8\xC2\xC5\xD2 \xCC\xC8\xD0. \xB8\xE6",
-                     "\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0. \xA8\xE6"}));
+    ::testing::Values(SentenceCase{"HELLO WORLD. i think so, monday",
+                                   "Hello world. I think so, Monday"},
+                      SentenceCase{".. abc", ".. Abc"},
+                      // A sentence end right after a run of separators does not start a sentence.
+                      SentenceCase{"one ,. two", "One ,. two"}, SentenceCase{"", ""},
+                      SentenceCase{"a. b. c", "A. B. C"},
+                      // "ПРИВЕТ МИР. ёж" in windows-1251: Cyrillic folds like Latin, Ё included.
+                      SentenceCase{"\xCF\xD0\xC8\xC2\xC5\xD2 \xCC\xC8\xD0. \xB8\xE6",
+                                   "\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0. \xA8\xE6"}));
 
 TEST(StringCollection, MarkersWithAndWithoutCase) {
   const std::string line = "<A NAME=\"Chapter\">";

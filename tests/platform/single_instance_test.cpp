@@ -2,24 +2,38 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "platform/application.h"
 
 namespace {
 
 // Pumps events until Done holds or a second has passed.
 template <typename F>
 bool PumpUntil(F Done) {
-  QElapsedTimer t;
-  t.start();
-  while (!Done() && t.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (!Done() && std::chrono::steady_clock::now() < until) platform::ProcessMessages();
   return Done();
 }
 
+// A fresh folder of its own for the lock and the socket.
+struct TempFolder {
+  TempFolder() {
+    path = std::filesystem::temp_directory_path() /
+           ("instance_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
+            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::create_directories(path);
+  }
+  ~TempFolder() { std::filesystem::remove_all(path); }
+  std::string Path() const { return path.string(); }
+  std::filesystem::path path;
+};
+
 TEST(InstanceChannel, SecondInstanceReachesTheFirstAndGetsItsAnswer) {
-  QTemporaryDir dir;
-  const std::string folder = dir.path().toStdString();
+  TempFolder dir;
+  const std::string folder = dir.Path();
   platform::TInstanceChannel first("Tomarind v 2", folder);
   EXPECT_FALSE(first.MutexExists());
   ASSERT_TRUE(first.CreateMutex());
@@ -54,8 +68,8 @@ TEST(InstanceChannel, SecondInstanceReachesTheFirstAndGetsItsAnswer) {
 }
 
 TEST(InstanceChannel, OtherNamesAndNoFirstInstance) {
-  QTemporaryDir dir;
-  const std::string folder = dir.path().toStdString();
+  TempFolder dir;
+  const std::string folder = dir.Path();
   platform::TInstanceChannel lonely("Tomarind v 2", folder);
   // Nobody holds the mutex: the broadcast reaches no one.
   EXPECT_FALSE(lonely.Broadcast(1, 1));

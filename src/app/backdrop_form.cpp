@@ -1,0 +1,20 @@
+#include "app/backdrop_form.h"
+
+TFormBG* FormBG = nullptr;
+
+TFormBG::TFormBG() {
+  SetBorderStyle(bsNone);
+  SetColor(clBlack);
+  // Created disabled, so that it never takes input.
+  SetEnabled(false);
+  SetWindowState(wsMaximized);
+  OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
+  DoCreate();
+}
+
+void TFormBG::FormCreate(TObject* Sender) {
+  SetLeft(0);
+  SetTop(0);
+  SetClientWidth(3000);
+  SetClientHeight(3000);
+}

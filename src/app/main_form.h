@@ -1,0 +1,123 @@
+#pragma once
+// The main window: its controls, their layout and colours, the state the reader's windows
+// share, and its creation, which reads config.ini, the bookmarks and the list of books.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/config_blocks.h"
+#include "platform/controls.h"
+#include "platform/design_controls.h"
+#include "platform/flat_controls.h"
+#include "platform/forms.h"
+#include "platform/image_controls.h"
+#include "platform/ini_file.h"
+#include "platform/std_controls.h"
+
+class TPageViewer;
+
+// Number of bookmark buttons on the bottom bar, so the most bookmarks the reader holds.
+inline constexpr int kBookMarkButtons = 17;
+
+class TMainForm : public TForm {
+ public:
+  TMainForm();
+  ~TMainForm() override;
+
+  // Window-wide state (texts empty, numbers 0, flags false until set).
+  std::string AppDir;  // the program folder, ending with "/"
+  std::string BookName;
+  std::string CompanionApp;
+  bool ProperCaseOn = false;
+  std::unique_ptr<TIniFile> ConfigIni;
+  std::unique_ptr<TIniFile> MarksIni;
+  std::vector<ConfigRow> ContentTable;
+  std::vector<ConfigRow> MenuTable;
+  std::vector<ConfigRow> EngineTable;
+  std::string BookDir;
+  bool AnchorMode = false;
+  int PageIndex = 0;
+  std::string CurrentTitle;
+  int LoadedMarkCount = 0;
+  int MediaEntry = 0;
+  int SlidePos = 0;
+  int SlideCounter = 0;
+  std::string MediaKind;
+  bool MusicOn = false;
+  int FilesScanned = 0;
+  int HitCount = 0;
+
+  // Controls; each belongs to the control it is created on, which frees it.
+  TPanel* PanelMain;
+  TPanel* PanelUp;
+  TImageLayer* ImageLayer2;
+  // Top bar 1 to 9, bookmark panel 10 and 11, bottom bar 12 and 13, paging bar 14 and 15.
+  TButtonLayer *ButtonLayer1, *ButtonLayer2, *ButtonLayer3, *ButtonLayer4, *ButtonLayer5,
+      *ButtonLayer6, *ButtonLayer7, *ButtonLayer8, *ButtonLayer9, *ButtonLayer10, *ButtonLayer11,
+      *ButtonLayer12, *ButtonLayer13, *ButtonLayer14, *ButtonLayer15;
+  TPanel* PanelDown;
+  TImageLayer* ImageLayer1;
+  TImage* Image8;
+  // ButtonBookMark[N - 1] is ButtonBookMarkN.
+  TButtonLayer* ButtonBookMark[kBookMarkButtons] = {};
+  TFlatComboBox* FlatComboBox1;
+  TLabel* Label3;
+  TLabel* Label4;
+  TListBox* ListBoxContent;
+  TDesignListBox* ListBoxMedia;
+  // The page viewer; null until the viewer control is built into the window.
+  TPageViewer* PageViewer1 = nullptr;
+  TListBox* ListBoxIndex;
+  TListBox* ListBoxIndexPath;
+  TListBox* ListBox3;
+  TMemo* Memo1;
+  TPanel* PanelPicture;
+  TPanel* MarksPanel;
+  TImageLayer* ImageLayer3;
+  TPanel* PanelMarkSet;
+  TPanel* PanelMarkSet2;
+  TListBox* DesignListBox4;
+  TFlatButton* FlatButton1;
+  TFlatButton* FlatButton2;
+  TListBox* ListBox5;
+  TListBox* ListBox6;
+  TPanel* PanelWaits;
+  TImage* Image3;
+  TPanel* Panel1;
+  TLabel* Label5;
+  TImageLayer* ImageLayer6;
+  TEdit* EditSearch;
+  TImage* Image4;
+  TImage* Image5;
+  TImage* Image6;
+  TImage* Image7;
+  TImage* Image9;
+  std::unique_ptr<TImageList> ImageList1;
+  std::unique_ptr<TTimer> Timer1;
+  std::unique_ptr<TFlatHint> FlatHint1;
+
+  // The creation handler: layout for the screen, config.ini, books, bookmarks, line blocks,
+  // media list and bookmark buttons, in that order.
+  void FormCreate(TObject* Sender);
+  // The close handler: writes the bookmarks file.
+  void FormClose(TObject* Sender, TCloseAction& Action);
+
+  // Lists the books of the working folder in ListBoxContent.
+  void ReadMainContent();
+
+ private:
+  void CreateControls();
+  void CreatePageViewer();
+  void ApplyColours();
+  void LayOutForScreen(int H);
+  void ReadConfigLines();
+  void ReadLineBlocksIntoTables();
+  void ReadBookMarks();
+  void BuildMediaList();
+  void ShowBookMarkButtons();
+  void WriteBookMarks();
+};
+
+// The main window, made first; it is the application's main form.
+extern TMainForm* MainForm;

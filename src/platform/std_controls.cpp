@@ -1,0 +1,478 @@
+#include "platform/std_controls.h"
+
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/cursors.h"
+#include "platform/parent_background.h"
+
+namespace {
+
+// Text drawn without filling behind it, in the control's font.
+void PrepareText(TCanvas* canvas, const TFont& font) {
+  canvas->SetFont(font);
+  canvas->SetBkMode(TRANSPARENT);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TLabel
+
+TLabel::TLabel(TWinControl* Parent) : TCustomControl(Parent) {
+  SetParentColor(true);
+}
+
+void TLabel::SetAlignment(TAlignment Value) {
+  alignment_ = Value;
+  Invalidate();
+}
+
+void TLabel::SetTransparent(bool Value) {
+  transparent_ = Value;
+  EraseBackground = !Value;
+  Invalidate();
+}
+
+void TLabel::SetAutoSize(bool Value) {
+  autoSize_ = Value;
+  AdjustSize();
+}
+
+void TLabel::SetCaption(const std::string& Caption) {
+  TCustomControl::SetCaption(Caption);
+  AdjustSize();
+  Invalidate();
+}
+
+void TLabel::AdjustSize() {
+  if (!autoSize_) return;
+  const int width = Font()->TextWidth(Caption());
+  const TTextMetric tm = Font()->Metrics();
+  SetBounds(Left(), Top(), std::max(width, 1), std::max(tm.tmHeight, 1));
+}
+
+void TLabel::Paint() {
+  TCanvas* c = Canvas();
+  if (transparent_) {
+    PaintParentBackground(this);
+  } else {
+    c->Brush()->Color = Color();
+    c->Brush()->Style = bsSolid;
+    c->FillRect(ClientRect());
+  }
+  PrepareText(c, *Font());
+  const int width = c->TextWidth(Caption());
+  int x = 0;
+  if (alignment_ == taCenter) x = (ClientWidth() - width) / 2;
+  if (alignment_ == taRightJustify) x = ClientWidth() - width;
+  c->TextOut(x, 0, Caption());
+}
+
+// ---------------------------------------------------------------- TEdit
+
+TEdit::TEdit(TWinControl* Parent) : TCustomControl(Parent) {
+  SetTabStop(true);
+  SetColor(clWindow);
+  SetCursor(crIBeam);
+}
+
+void TEdit::SetText(const std::string& Text) {
+  if (Text == text_) return;
+  text_ = Text;
+  caret_ = text_.size();
+  Changed();
+}
+
+void TEdit::Changed() {
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+void TEdit::Paint() {
+  TCanvas* c = Canvas();
+  c->Brush()->Color = Color();
+  c->Brush()->Style = bsSolid;
+  c->FillRect(ClientRect());
+  PrepareText(c, *Font());
+  const int height = c->TextHeight("Wg");
+  const int y = std::max(0, (ClientHeight() - height) / 2);
+  c->TextOut(1, y, text_);
+  if (Focused()) {
+    const int x = 1 + c->TextWidth(std::string_view(text_).substr(0, caret_));
+    c->Pen()->Color = Font()->Color();
+    c->MoveTo(x, y);
+    c->LineTo(x, y + height);
+  }
+}
+
+void TEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  SetFocus();
+  // The caret goes to the character boundary nearest the click.
+  size_t best = text_.size();
+  for (size_t i = 0; i <= text_.size(); ++i) {
+    const int x = 1 + Font()->TextWidth(std::string_view(text_).substr(0, i));
+    if (x >= X) {
+      best = i;
+      break;
+    }
+  }
+  caret_ = best;
+  Invalidate();
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  switch (Key) {
+    case VK_BACK:
+      if (caret_ > 0) {
+        text_.erase(--caret_, 1);
+        Changed();
+      }
+      break;
+    case VK_DELETE:
+      if (caret_ < text_.size()) {
+        text_.erase(caret_, 1);
+        Changed();
+      }
+      break;
+    case VK_LEFT:
+      if (caret_ > 0) --caret_;
+      Invalidate();
+      break;
+    case VK_RIGHT:
+      if (caret_ < text_.size()) ++caret_;
+      Invalidate();
+      break;
+    case VK_HOME:
+      caret_ = 0;
+      Invalidate();
+      break;
+    case VK_END:
+      caret_ = text_.size();
+      Invalidate();
+      break;
+    default:
+      break;
+  }
+}
+
+void TEdit::KeyPress(char& Key) {
+  TCustomControl::KeyPress(Key);
+  if (static_cast<unsigned char>(Key) < 0x20) return;  // Backspace and controls: KeyDown.
+  text_.insert(caret_++, 1, Key);
+  Changed();
+}
+
+void TEdit::DoEnter() {
+  caret_ = text_.size();
+  Invalidate();
+  TCustomControl::DoEnter();
+}
+
+void TEdit::DoExit() {
+  Invalidate();
+  TCustomControl::DoExit();
+}
+
+// ---------------------------------------------------------------- TMemo
+
+TMemo::TMemo(TWinControl* Parent) : TCustomControl(Parent) {
+  SetColor(clWindow);
+}
+
+void TMemo::Paint() {
+  TCanvas* c = Canvas();
+  c->Brush()->Color = Color();
+  c->Brush()->Style = bsSolid;
+  c->FillRect(ClientRect());
+  PrepareText(c, *Font());
+  const int height = std::max(1, c->TextHeight("Wg"));
+  for (int i = 0, y = 1; i < lines_.Count() && y < ClientHeight(); ++i, y += height) {
+    c->TextOut(2, y, lines_[i]);
+  }
+}
+
+// ---------------------------------------------------------------- TListBox
+
+void TListBoxStrings::SetStrings(int index, const std::string& s) {
+  TStringList::SetStrings(index, s);
+  changed_();
+}
+int TListBoxStrings::AddObject(const std::string& s, TObject* object) {
+  const int at = TStringList::AddObject(s, object);
+  changed_();
+  return at;
+}
+void TListBoxStrings::InsertObject(int index, const std::string& s, TObject* object) {
+  TStringList::InsertObject(index, s, object);
+  changed_();
+}
+void TListBoxStrings::Delete(int index) {
+  TStringList::Delete(index);
+  changed_();
+}
+void TListBoxStrings::Clear() {
+  TStringList::Clear();
+  changed_();
+}
+void TListBoxStrings::Exchange(int index1, int index2) {
+  TStringList::Exchange(index1, index2);
+  changed_();
+}
+
+TListBox::TListBox(TWinControl* Parent)
+    : TCustomControl(Parent), items_([this] { ItemsChanged(); }) {
+  SetColor(clWindow);
+  SetTabStop(true);
+  SetBorderStyle(bsSingle);
+  // List boxes, like the class library's, sort without regard to case and keep duplicates.
+  items_.SetDuplicates(dupAccept);
+  scrollBar_ = new TScrollBar(this, sbVertical);
+  scrollBar_->Hide();
+  scrollBar_->OnChange = [this](TObject*) {
+    topIndex_ = scrollBar_->Position();
+    Invalidate();
+  };
+}
+
+TListBox::~TListBox() = default;
+
+int TListBox::VisibleRows() const {
+  return std::max(1, ClientHeight() / std::max(1, itemHeight_));
+}
+
+int TListBox::TextWidthArea() const {
+  return ClientWidth() - (scrollBar_->Visible() ? scrollBar_->Width() : 0);
+}
+
+void TListBox::ItemsChanged() {
+  if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
+  UpdateScrollBar();
+  Invalidate();
+}
+
+void TListBox::UpdateScrollBar() {
+  const int rows = VisibleRows();
+  const int count = items_.Count();
+  const int maxTop = std::max(0, count - rows);
+  topIndex_ = std::clamp(topIndex_, 0, maxTop);
+  const bool needed = count > rows;
+  if (needed) {
+    const int w = TScrollBar::SystemSize();
+    scrollBar_->SetBounds(ClientWidth() - w, 0, w, ClientHeight());
+    scrollBar_->SetParams(0, 0, count - 1);
+    scrollBar_->SetPageSize(rows);
+    scrollBar_->SetPosition(topIndex_);
+  }
+  if (needed != scrollBar_->Visible()) scrollBar_->SetVisible(needed);
+}
+
+void TListBox::SetItemIndex(int Index) {
+  if (Index < -1 || Index >= items_.Count()) Index = -1;
+  if (Index == itemIndex_) return;
+  itemIndex_ = Index;
+  // The chosen entry scrolls into view.
+  if (Index >= 0) {
+    const int rows = VisibleRows();
+    if (Index < topIndex_)
+      SetTopIndex(Index);
+    else if (Index >= topIndex_ + rows)
+      SetTopIndex(Index - rows + 1);
+  }
+  Invalidate();
+}
+
+void TListBox::SetTopIndex(int Index) {
+  topIndex_ = Index;
+  UpdateScrollBar();
+  Invalidate();
+}
+
+void TListBox::SetItemHeight(int Height) {
+  itemHeight_ = std::max(1, Height);
+  UpdateScrollBar();
+  Invalidate();
+}
+
+void TListBox::SetSorted(bool Value) {
+  items_.SetSorted(Value);
+  ItemsChanged();
+}
+
+void TListBox::SetStyle(TListBoxStyle Value) {
+  style_ = Value;
+  Invalidate();
+}
+
+int TListBox::ItemAtPos(TPoint Pos, bool Existing) const {
+  if (Pos.x < 0 || Pos.x >= ClientWidth() || Pos.y < 0 || Pos.y >= ClientHeight())
+    return Existing ? -1 : items_.Count();
+  const int index = topIndex_ + Pos.y / itemHeight_;
+  if (index >= items_.Count()) return Existing ? -1 : items_.Count();
+  return index;
+}
+
+TRect TListBox::ItemRect(int Index) const {
+  const int y = (Index - topIndex_) * itemHeight_;
+  return Bounds(0, y, TextWidthArea(), itemHeight_);
+}
+
+void TListBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
+  TCanvas* c = Canvas();
+  c->FillRect(Rect);
+  PrepareText(c, *Font());
+  if (State.Contains(odSelected)) c->Font()->SetColor(clHighlightText);
+  const int y = Rect.Top + (Rect.Height() - c->TextHeight("Wg")) / 2;
+  c->TextOut(Rect.Left + 2, y, items_[Index]);
+}
+
+void TListBox::Paint() {
+  TCanvas* c = Canvas();
+  c->Brush()->Style = bsSolid;
+  c->Brush()->Color = Color();
+  c->FillRect(ClientRect());
+  const int rows = VisibleRows() + (IntegralHeight ? 0 : 1);
+  for (int i = topIndex_; i < items_.Count() && i < topIndex_ + rows; ++i) {
+    const TRect r = ItemRect(i);
+    TOwnerDrawState state;
+    if (i == itemIndex_) state.Include(odSelected);
+    c->Brush()->Style = bsSolid;
+    c->Brush()->Color = i == itemIndex_ ? clHighlight : Color();
+    c->SetFont(*Font());
+    if (style_ == lbOwnerDrawFixed && OnDrawItem) {
+      OnDrawItem(this, i, r, state);
+    } else {
+      DrawItem(i, r, state);
+    }
+  }
+}
+
+void TListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft) {
+    SetFocus();
+    const int index = ItemAtPos(Point(X, Y), true);
+    if (index >= 0) SetItemIndex(index);
+  }
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+bool TListBox::DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) {
+  if (TCustomControl::DoMouseWheel(Shift, WheelDelta, MousePos)) return true;
+  SetTopIndex(topIndex_ - WheelDelta / 40);
+  return true;
+}
+
+void TListBox::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (items_.Count() == 0) return;
+  int index = itemIndex_;
+  if (Key == VK_UP)
+    index = std::max(0, index - 1);
+  else if (Key == VK_DOWN)
+    index = std::min(items_.Count() - 1, index + 1);
+  else
+    return;
+  if (index != itemIndex_) {
+    SetItemIndex(index);
+    Click();
+  }
+}
+
+void TListBox::Resize() {
+  UpdateScrollBar();
+  TCustomControl::Resize();
+}
+
+// ---------------------------------------------------------------- TComboBox
+
+TComboBox::TComboBox(TWinControl* Parent)
+    : TCustomControl(Parent), list_(std::make_unique<TListBox>(nullptr)) {
+  SetColor(clWindow);
+  SetTabStop(true);
+  // The open list is a pop-up window: a click outside it closes it.
+  list_->Widget()->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
+  list_->SetStyle(lbOwnerDrawFixed);
+  list_->OnClick = [this](TObject*) { ListPicked(); };
+  list_->OnDrawItem = [this](TObject*, int Index, const TRect& Rect, TOwnerDrawState State) {
+    if (Style == csOwnerDrawFixed && OnDrawItem) {
+      OnDrawItem(this, Index, Rect, State);
+      return;
+    }
+    TCanvas* c = list_->Canvas();
+    c->FillRect(Rect);
+    c->SetBkMode(TRANSPARENT);
+    if (State.Contains(odSelected)) c->Font()->SetColor(clHighlightText);
+    c->TextOut(Rect.Left + 2, Rect.Top, list_->Items()->Strings(Index));
+  };
+}
+
+TComboBox::~TComboBox() = default;
+
+TStrings* TComboBox::Items() {
+  return list_->Items();
+}
+
+void TComboBox::SetItemIndex(int Index) {
+  if (Index < -1 || Index >= list_->Count()) Index = -1;
+  itemIndex_ = Index;
+  Invalidate();
+}
+
+std::string TComboBox::Text() const {
+  return itemIndex_ >= 0 ? list_->Items()->Strings(itemIndex_) : std::string();
+}
+
+bool TComboBox::DroppedDown() const {
+  return list_->Visible();
+}
+
+void TComboBox::SetDroppedDown(bool Value) {
+  if (!Value) {
+    list_->Hide();
+    return;
+  }
+  if (list_->Count() == 0) return;
+  list_->SetColor(Color());
+  list_->SetFont(*Font());
+  list_->SetItemHeight(ItemHeight);
+  const int rows = std::min(DropDownCount, list_->Count());
+  const int height = rows * ItemHeight + 2;
+  TPoint below = ClientToScreen(Point(0, Height()));
+  if (below.y + height > Screen->Height()) below = ClientToScreen(Point(0, -height));
+  list_->SetBounds(below.x, below.y, Width(), height);
+  list_->SetItemIndex(itemIndex_);
+  list_->Show();
+}
+
+void TComboBox::ListPicked() {
+  const int picked = list_->ItemIndex();
+  list_->Hide();
+  if (picked < 0) return;
+  itemIndex_ = picked;
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+void TComboBox::PaintBox() {
+  TCanvas* c = Canvas();
+  c->Brush()->Color = Color();
+  c->Brush()->Style = bsSolid;
+  c->FillRect(ClientRect());
+  PrepareText(c, *Font());
+  c->TextOut(2, std::max(0, (ClientHeight() - c->TextHeight("Wg")) / 2), Text());
+  // The drop-down arrow.
+  const int x = ClientWidth() - 10, y = ClientHeight() / 2 - 2;
+  c->Brush()->Color = Font()->Color();
+  c->Pen()->Color = Font()->Color();
+  c->Polygon({Point(x, y), Point(x + 6, y), Point(x + 3, y + 3)});
+}
+
+void TComboBox::Paint() {
+  PaintBox();
+}
+
+void TComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft) SetDroppedDown(!DroppedDown());
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}

@@ -1,0 +1,183 @@
+#pragma once
+// The standard controls of the class library that the reader's windows hold: label, edit,
+// memo, list box and combo box. All are drawn here on the control's canvas in pixels.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/control.h"
+#include "platform/panel.h"
+#include "platform/scroll_bar.h"
+#include "platform/string_list.h"
+
+class TListBox;
+class TComboBox;
+
+class TLabel : public TCustomControl {
+ public:
+  explicit TLabel(TWinControl* Parent = nullptr);
+
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment Value);
+  // A transparent label shows what lies under it.
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool Value);
+  // When set, the label takes the size of its caption.
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool Value);
+  void SetCaption(const std::string& Caption) override;
+  void Paint() override;
+
+ private:
+  void AdjustSize();
+  TAlignment alignment_ = taLeftJustify;
+  bool transparent_ = false;
+  bool autoSize_ = false;
+};
+
+// A one-line text box: typing, Backspace, Delete, arrows, Home and End.
+class TEdit : public TCustomControl {
+ public:
+  explicit TEdit(TWinControl* Parent = nullptr);
+
+  const std::string& Text() const { return text_; }
+  void SetText(const std::string& Text);
+  // Whether the text is selected when the edit takes the focus (the caret goes to the end
+  // either way: there is no selection here).
+  bool AutoSelect = true;
+  TNotifyEvent OnChange;
+
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void DoEnter() override;
+  void DoExit() override;
+
+ private:
+  void Changed();
+  std::string text_;
+  size_t caret_ = 0;
+};
+
+// Lines of text; the reader keeps config.ini in one, hidden.
+class TMemo : public TCustomControl {
+ public:
+  explicit TMemo(TWinControl* Parent = nullptr);
+  TStringList* Lines() { return &lines_; }
+  bool WordWrap = true;
+  void Paint() override;
+
+ private:
+  TStringList lines_;
+};
+
+enum TListBoxStyle : uint8_t { lbStandard, lbOwnerDrawFixed };
+enum TOwnerDrawStateItem : uint8_t { odSelected, odFocused };
+using TOwnerDrawState = TSmallSet<TOwnerDrawStateItem>;
+using TDrawItemEvent =
+    std::function<void(TObject* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
+
+// The items of a list box, which repaints when they change.
+class TListBoxStrings : public TStringList {
+ public:
+  explicit TListBoxStrings(std::function<void()> Changed) : changed_(std::move(Changed)) {}
+  void SetStrings(int index, const std::string& s) override;
+  int AddObject(const std::string& s, TObject* object) override;
+  void InsertObject(int index, const std::string& s, TObject* object) override;
+  void Delete(int index) override;
+  void Clear() override;
+  void Exchange(int index1, int index2) override;
+
+ private:
+  std::function<void()> changed_;
+};
+
+class TListBox : public TCustomControl {
+ public:
+  explicit TListBox(TWinControl* Parent = nullptr);
+  ~TListBox() override;
+
+  TStrings* Items() { return &items_; }
+  const TStrings* Items() const { return &items_; }
+  int Count() const { return items_.Count(); }
+  // -1 when no entry is selected.
+  int ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int Index);
+  int TopIndex() const { return topIndex_; }
+  void SetTopIndex(int Index);
+  int ItemHeight() const { return itemHeight_; }
+  void SetItemHeight(int Height);
+  // Sorted lists keep their entries in alphabetical order without regard to case.
+  bool Sorted() const { return items_.Sorted(); }
+  void SetSorted(bool Value);
+  TListBoxStyle Style() const { return style_; }
+  void SetStyle(TListBoxStyle Value);
+  // Whole items only: the list shows no partly visible last entry.
+  bool IntegralHeight = false;
+  // The entry at a point of the client area; -1 (Existing) or Count (not Existing) when the
+  // point lies below the last entry.
+  int ItemAtPos(TPoint Pos, bool Existing) const;
+  TRect ItemRect(int Index) const;
+
+  TDrawItemEvent OnDrawItem;
+
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void Resize() override;
+
+ protected:
+  // Draws entry Index in Rect when no OnDrawItem handler draws it.
+  virtual void DrawItem(int Index, const TRect& Rect, TOwnerDrawState State);
+  int VisibleRows() const;
+  int TextWidthArea() const;
+
+ private:
+  void ItemsChanged();
+  void UpdateScrollBar();
+  TListBoxStrings items_;
+  int itemIndex_ = -1;
+  int topIndex_ = 0;
+  int itemHeight_ = 13;
+  TListBoxStyle style_ = lbStandard;
+  TScrollBar* scrollBar_ = nullptr;
+};
+
+enum TComboBoxStyle : uint8_t { csDropDownList, csOwnerDrawFixed };
+
+// A closed box showing the chosen item; a click opens the list below it (or above it near the
+// bottom of the screen).
+class TComboBox : public TCustomControl {
+ public:
+  explicit TComboBox(TWinControl* Parent = nullptr);
+  ~TComboBox() override;
+
+  TStrings* Items();
+  int ItemIndex() const { return itemIndex_; }
+  void SetItemIndex(int Index);
+  // The chosen item's text, or empty.
+  std::string Text() const;
+  TComboBoxStyle Style = csDropDownList;
+  int ItemHeight = 13;
+  int DropDownCount = 8;
+  bool DroppedDown() const;
+  void SetDroppedDown(bool Value);
+  TNotifyEvent OnChange;
+  TDrawItemEvent OnDrawItem;
+
+  void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+ protected:
+  // The look of the closed box; the flat combo box draws its own.
+  virtual void PaintBox();
+  TListBox* List() const { return list_.get(); }
+
+ private:
+  void ListPicked();
+  std::unique_ptr<TListBox> list_;
+  int itemIndex_ = -1;
+};
