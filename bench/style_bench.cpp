@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "html/style/style_list.h"
@@ -37,6 +38,10 @@ class StyleStack : public TStyleStackView {
   }
   int PropStackLastIndex() const override { return static_cast<int>(Entries.size()) - 1; }
   const TProperties* PropAt(int Index) const override { return Entries[Index].get(); }
+  bool MayHoldTag(std::string_view Tag) const override {
+    auto Found = OpenTags.find(std::string(Tag));
+    return Found != OpenTags.end() && Found->second > 0;
+  }
 
   void Push(const char* Tag, const char* Class, const char* Id) {
     auto Entry = std::make_unique<TProperties>();
@@ -44,12 +49,18 @@ class StyleStack : public TStyleStackView {
     TProperties& E = *Entry;
     Entries.push_back(std::move(Entry));
     Styles.ApplyCascade(E, Tag, Class, Id, "", nullptr, this);
+    ++OpenTags[E.KeyName];
   }
-  void Pop() { Entries.pop_back(); }
+  void Pop() {
+    --OpenTags[Entries.back()->KeyName];
+    Entries.pop_back();
+  }
 
  private:
   const TStyleList& Styles;
   std::vector<std::unique_ptr<TProperties>> Entries;
+  // Open elements by tag; the entry being cascaded is counted only after.
+  std::unordered_map<std::string, int> OpenTags;
 };
 
 const char* const Tags[] = {"div", "p", "span", "b", "em", "td", "li", "font"};

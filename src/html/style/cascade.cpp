@@ -76,6 +76,8 @@ bool TStyleList::MatchDescendantRule(TProperties& E, int Index, std::string_view
   if (!PartFits(Subject.Class, Class) || !PartFits(Subject.Id, Id) ||
       !PartFits(Subject.Pseudo, Pseudo))
     return true;
+  for (size_t Part = 1; Part < Parts.size(); ++Part)
+    if (!Stack->MayHoldTag(Parts[Part].Tag)) return true;
   // Ancestors nearest first; each open element stands for at most one part,
   // and the document default at the bottom is never looked at.
   size_t I = 1;

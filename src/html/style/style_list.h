@@ -19,6 +19,10 @@ class TStyleStackView {
   virtual ~TStyleStackView() = default;
   virtual int PropStackLastIndex() const = 0;
   virtual const TProperties* PropAt(int Index) const = 0;
+  // False only when no entry between the bottom and the top has Tag as its
+  // KeyName. A stack that indexes its entries by name answers at once and
+  // spares descendant rules a walk down a deep stack that cannot match.
+  virtual bool MayHoldTag(std::string_view Tag) const { return true; }
 };
 
 // A stack view over entries held elsewhere.

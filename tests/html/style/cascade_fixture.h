@@ -30,7 +30,7 @@ class CascadeFixture {
     Entry->InheritFrom(*Stack.back());
     TProperties& E = *Entry;
     Stack.push_back(std::move(Entry));
-    TStyleStackVector View;
+    TIndexedView View(IndexTags);
     for (const auto& P : Stack) View.Entries.push_back(P.get());
     Styles.ApplyCascade(E, Tag, Class, Id, Pseudo, Inline, &View);
     return E;
@@ -49,4 +49,22 @@ class CascadeFixture {
 
   TStyleList Styles;
   std::vector<std::unique_ptr<TProperties>> Stack;
+  // Whether the view answers MayHoldTag from the open entries, as an indexed
+  // stack does, or leaves every walk to run.
+  bool IndexTags = true;
+
+ private:
+  class TIndexedView : public TStyleStackVector {
+   public:
+    explicit TIndexedView(bool AIndexTags) : Indexed(AIndexTags) {}
+    bool MayHoldTag(std::string_view Tag) const override {
+      if (!Indexed) return true;
+      for (size_t I = 1; I + 1 < Entries.size(); ++I)
+        if (Entries[I]->KeyName == Tag) return true;
+      return false;
+    }
+
+   private:
+    bool Indexed;
+  };
 };

@@ -205,8 +205,11 @@ TEST(ApplyCascade, SheetColourThatIsNoColour) {
   EXPECT_TRUE(Span.Slots[piBackgroundColor].IsInteger(int32_t(clNone)));
 }
 
-TEST(ApplyCascade, DescendantRules) {
+class DescendantRules : public ::testing::TestWithParam<bool> {};
+
+TEST_P(DescendantRules, MatchOpenAncestorsInOrder) {
   CascadeFixture F;
+  F.IndexTags = GetParam();
   const std::string Rule12 = F.Styles.NextRuleNumber();
   const std::string Rule13 = F.Styles.NextRuleNumber();
   F.Rule("span 1" + Rule12 + "div ", "color", "red");                               // div span
@@ -223,12 +226,15 @@ TEST(ApplyCascade, DescendantRules) {
   EXPECT_FALSE(Span.Slots[piTextAlign].IsText("right"));   // a subject without a tag
 
   CascadeFixture G;
+  G.IndexTags = GetParam();
   G.Styles.NextRuleNumber();
   G.Rule("span 2" + G.Styles.NextRuleNumber() + "div p ", "font-weight", "bold");
   G.Push("p");
   G.Push("div");
   EXPECT_TRUE(G.Push("span").Slots[piFontWeight].IsText("bold"));
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTagIndex, DescendantRules, ::testing::Bool());
 
 TEST(ApplyCascade, TextOrderOfRuleNumbersDecides) {
   // "ul ul" from the page: rule 10 sorts before the default "ul 13ul" and
