@@ -391,7 +391,22 @@ void TBitmap::LoadFromMemory(const uint8_t* data, size_t size) {
   CheckSize(s.width(), s.height());
   QImage img;
   if (!reader.read(&img) || img.isNull()) throw EInvalidGraphic("Bitmap image is not valid");
+  // The file's own depth decides the pixel format, as the class library keeps it.
+  uint16_t bits = size >= 30 ? uint16_t(data[28] | (data[29] << 8)) : 24;
+  TPixelFormat f = bits == 1    ? pf1bit
+                   : bits == 4  ? pf4bit
+                   : bits == 8  ? pf8bit
+                   : bits == 32 ? pf32bit
+                                : pf24bit;
+  if ((f == pf1bit || f == pf4bit || f == pf8bit) && img.format() != QImage::Format_Mono &&
+      img.format() != QImage::Format_Indexed8)
+    f = pf24bit;
+  if (f == pf1bit && img.format() != QImage::Format_Mono)
+    img = img.convertToFormat(QImage::Format_Mono);
+  if (f == pf24bit) img = img.convertToFormat(QImage::Format_BGR888);
+  if (f == pf32bit) img = img.convertToFormat(QImage::Format_RGB32);
   platform::SetBitmapImage(this, img);
+  d_->format = f;
 }
 
 void TBitmap::LoadFromFile(const std::string& fileName) {

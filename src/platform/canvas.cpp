@@ -469,16 +469,8 @@ void TCanvas::LineTo(int x, int y) {
   if (!p || pen_.Style == psClear) return;
   ApplyPenMode(p, pen_.Mode);
   p->setPen(MakePen(pen_));
-  // The end point is not drawn: stop one pixel short along the major axis.
-  int dx = x - from.x, dy = y - from.y;
-  double len = std::max(std::abs(dx), std::abs(dy));
-  QPointF end(x - dx / len, y - dy / len);
-  if (dx == 0 || dy == 0 || std::abs(dx) == std::abs(dy)) {
-    p->drawLine(QPoint(from.x, from.y),
-                QPoint(int(std::lround(end.x())), int(std::lround(end.y()))));
-  } else {
-    p->drawLine(QPointF(from.x, from.y), end);
-  }
+  // A flat-capped cosmetic line leaves out its end point, as the window system's lines do.
+  p->drawLine(QPoint(from.x, from.y), QPoint(x, y));
 }
 
 void TCanvas::Draw(int x, int y, TBitmap* bitmap) {
@@ -828,28 +820,30 @@ bool TCanvas::StretchBlt(int x, int y, int width, int height, TCanvas* source, i
   uint32_t dstText = QRgbOf(d_->st.textColor), dstBk = QRgbOf(d_->st.bkColor);
   int dw = d1.x() - d0.x(), dh = d1.y() - d0.y();
   int sw = s1.x() - s0.x(), sh = s1.y() - s0.y();
-  QRect dr = QRect(QPoint(std::min(d0.x(), d1.x()), std::min(d0.y(), d1.y())),
-                   QSize(std::abs(dw), std::abs(dh)));
+  // A negative size runs from the given corner backwards (x + w + 1 .. x), mirroring.
+  int left = dw > 0 ? d0.x() : d1.x() + 1;
+  int top = dh > 0 ? d0.y() : d1.y() + 1;
+  QRect dr(left, top, std::abs(dw), std::abs(dh));
   QRegion area = d_->EffectiveClip().intersected(dr);
+  auto sourceIndex = [](int p, int d0v, int dv, int s0v, int sv) {
+    int64_t off = dv > 0 ? p - d0v : d0v - p;
+    // Nearest source pixel for the centre of this destination pixel.
+    int64_t k = (2 * off + 1) * std::abs(sv) / (2 * int64_t(std::abs(dv)));
+    return int(sv > 0 ? s0v + k : s0v - k);
+  };
   for (const QRect& part : area) {
     for (int py = part.top(); py <= part.bottom(); ++py) {
       uint32_t* line = reinterpret_cast<uint32_t*>(dst->scanLine(py));
-      int syy = 0;
+      const uint32_t* sline = nullptr;
       if (usesSource) {
-        // Nearest source row for the centre of this destination row.
-        int64_t off = dh > 0 ? py - d0.y() : d0.y() - 1 - py;
-        int64_t r = (2 * off + 1) * std::abs(sh) / (2 * int64_t(std::abs(dh)));
-        syy = int(sh > 0 ? s0.y() + r : s0.y() - 1 - r);
+        int syy = sourceIndex(py, d0.y(), dh, s0.y(), sh);
         if (syy < 0 || syy >= src.image->height()) continue;
+        sline = reinterpret_cast<const uint32_t*>(src.image->constScanLine(syy));
       }
-      const uint32_t* sline =
-          usesSource ? reinterpret_cast<const uint32_t*>(src.image->constScanLine(syy)) : nullptr;
       for (int px = part.left(); px <= part.right(); ++px) {
         uint32_t s = 0;
         if (usesSource) {
-          int64_t off = dw > 0 ? px - d0.x() : d0.x() - 1 - px;
-          int64_t c = (2 * off + 1) * std::abs(sw) / (2 * int64_t(std::abs(dw)));
-          int sxx = int(sw > 0 ? s0.x() + c : s0.x() - 1 - c);
+          int sxx = sourceIndex(px, d0.x(), dw, s0.x(), sw);
           if (sxx < 0 || sxx >= src.image->width()) continue;
           s = sline[sxx] & 0xFFFFFF;
           if (dstMono && !src.mono)

@@ -233,14 +233,19 @@ bool ControlImpl::Dispatch(QEvent* event) {
     case QEvent::FocusOut:
       c->DoExit();
       return false;
-    case QEvent::Resize: {
-      if (auto* w = dynamic_cast<TWinControl*>(c)) w->AlignControls();
-      if (owner) c->Resize();
+    case QEvent::Resize:
+      SizeChanged();
       return false;
-    }
     default:
       return false;
   }
+}
+
+void ControlImpl::SizeChanged() {
+  if (owner == nullptr || widget->size() == lastSize) return;
+  lastSize = widget->size();
+  if (auto* w = dynamic_cast<TWinControl*>(owner)) w->AlignControls();
+  if (owner) owner->Resize();
 }
 
 void ControlImpl::PaintCustom(QPaintEvent* event) {
@@ -315,7 +320,12 @@ TControl::~TControl() {
   if (parent_) {
     auto& v = parent_->controls_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    TWinControl* p = parent_;
     parent_ = nullptr;
+    if (align_ != alNone) {
+      d_->widget->hide();
+      p->AlignControls();
+    }
   }
   QWidget* w = d_->widget;
   d_->widget = nullptr;
@@ -381,6 +391,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   QRect g(left + b, top + b, width, height);
   if (d_->widget->geometry() == g) return;
   d_->widget->setGeometry(g);
+  // Hidden widgets get their resize events only when shown: align at once.
+  d_->SizeChanged();
   if (parent_ && align_ != alNone) parent_->AlignControls();
 }
 

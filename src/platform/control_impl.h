@@ -26,7 +26,10 @@ struct ControlImpl {
   bool ownPaint = false;  // the widget is ours and paints through Paint
   bool visible = true;
   bool leftPressed = false;
-  QImage buffer;  // paint buffer of a custom control
+  QImage buffer;   // paint buffer of a custom control
+  QSize lastSize;  // size last reported to AlignControls and Resize
+  // Aligns children and calls Resize when the size changed since the last call.
+  void SizeChanged();
   std::unique_ptr<ControlEventFilter> filter;
 
   // Returns true when the event was consumed.

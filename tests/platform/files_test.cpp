@@ -1,0 +1,115 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/code_page.h"
+#include "scratch_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+void Touch(const std::string& diskPath, const std::string& bytes = "x") {
+  std::ofstream f(diskPath, std::ios::binary);
+  f << bytes;
+}
+}  // namespace
+
+TEST(Files, ResolverMatchesEachComponentWithoutCase) {
+  ScratchFolder tmp;
+  std::string root = tmp.Path();
+  fs::create_directories(root + "/Data/Pics");
+  // A folder named "Книги" (UTF-8 on disk) holding "Глава.HTM".
+  std::string books = platform::BytesToUtf8("\xCA\xED\xE8\xE3\xE8");
+  fs::create_directories(root + "/" + books);
+  Touch(root + "/" + books + "/" + platform::BytesToUtf8("\xC3\xEB\xE0\xE2\xE0") + ".HTM");
+  Touch(root + "/Data/Index1.HTM");
+  Touch(root + "/Data/Pics/a.gif");
+  platform::ClearPathCache();
+  struct Case {
+    std::string given;
+    std::string expected;
+  } cases[] = {
+      {root + "/data/index1.htm", root + "/Data/Index1.HTM"},
+      {root + "\\DATA\\INDEX1.HTM", root + "/Data/Index1.HTM"},
+      {root + "/data/pics/../PICS/A.GIF", root + "/Data/Pics/../Pics/a.gif"},
+      {root + "/Data/Index1.HTM", root + "/Data/Index1.HTM"},
+      // "книги\глава.htm" in windows-1251, lower case.
+      {root + "\\\xEA\xED\xE8\xE3\xE8\\\xE3\xEB\xE0\xE2\xE0.htm",
+       root + "/\xCA\xED\xE8\xE3\xE8/\xC3\xEB\xE0\xE2\xE0.HTM"},
+      // Missing parts are kept as given after the first one that has no match.
+      {root + "/data/none/Index1.htm", root + "/Data/none/Index1.htm"},
+      {root + "/data/", root + "/Data/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::ResolvePath(c.given), c.expected) << c.given;
+  EXPECT_TRUE(FileExists(root + "/DATA/index1.htm"));
+  EXPECT_FALSE(FileExists(root + "/DATA"));
+  EXPECT_TRUE(DirectoryExists(root + "/data/PICS"));
+  EXPECT_TRUE(IsRegularFile(root + "\\data\\pics\\A.gif"));
+}
+
+TEST(Files, ReadFileBytesReadsRegularFilesOnly) {
+  ScratchFolder tmp;
+  std::string root = tmp.Path();
+  Touch(root + "/Page.htm", std::string("ab\0c\xFF", 5));
+  std::string out;
+  EXPECT_TRUE(platform::ReadFileBytes(root + "/page.HTM", 100, out));
+  EXPECT_EQ(out, std::string("ab\0c\xFF", 5));
+  EXPECT_FALSE(platform::ReadFileBytes(root + "/page.htm", 4, out));  // over the cap
+  EXPECT_TRUE(out.empty());
+  EXPECT_FALSE(platform::ReadFileBytes(root, 100, out));  // a folder
+  EXPECT_FALSE(platform::ReadFileBytes(root + "/missing", 100, out));
+  ASSERT_EQ(::mkfifo((root + "/pipe").c_str(), 0600), 0);
+  EXPECT_FALSE(platform::ReadFileBytes(root + "/pipe", 100, out));  // must not block
+  EXPECT_FALSE(platform::ReadFileBytes("/dev/zero", 100, out));
+  EXPECT_FALSE(IsRegularFile(root + "/pipe"));
+}
+
+TEST(Files, ListFolderNamesFilesAndFolders) {
+  ScratchFolder tmp;
+  std::string root = tmp.Path();
+  fs::create_directories(root + "/sub");
+  Touch(root + "/" + platform::BytesToUtf8("\xF4\xE0\xE9\xEB"));  // "файл"
+  auto entries = platform::ListFolder(root);
+  ASSERT_EQ(entries.size(), 2u);
+  bool sawFolder = false, sawFile = false;
+  for (const auto& e : entries) {
+    if (e.name == "sub" && e.isFolder) sawFolder = true;
+    if (e.name == "\xF4\xE0\xE9\xEB" && !e.isFolder) sawFile = true;
+  }
+  EXPECT_TRUE(sawFolder);
+  EXPECT_TRUE(sawFile);
+  EXPECT_TRUE(platform::ListFolder(root + "/missing").empty());
+}
+
+TEST(Files, NameParts) {
+  struct Case {
+    const char* name;
+    const char* path;
+    const char* file;
+    const char* ext;
+    const char* dir;
+  } cases[] = {
+      {"c:\\books\\Index1.HTM", "c:\\books\\", "Index1.HTM", ".HTM", "c:\\books"},
+      {"/a/b.c/file", "/a/b.c/", "file", "", "/a/b.c"},
+      {"name.tar.gz", "", "name.tar.gz", ".gz", ""},
+      {"/top", "/", "top", "", "/"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExtractFilePath(c.name), c.path) << c.name;
+    EXPECT_EQ(ExtractFileName(c.name), c.file) << c.name;
+    EXPECT_EQ(ExtractFileExt(c.name), c.ext) << c.name;
+    EXPECT_EQ(ExtractFileDir(c.name), c.dir) << c.name;
+  }
+  EXPECT_EQ(ChangeFileExt("a/b.htm", ".txt"), "a/b.txt");
+  EXPECT_EQ(ChangeFileExt("a.b/c", ".txt"), "a.b/c.txt");
+  EXPECT_EQ(ExpandFileName("/a/b/../c/./d"), "/a/c/d");
+  EXPECT_EQ(ExpandFileName("/a\\b\\..\\c"), "/a/c");
+  std::string pf = platform::ProgramFolder();
+  ASSERT_FALSE(pf.empty());
+  EXPECT_EQ(pf.back(), '/');
+  EXPECT_TRUE(DirectoryExists(pf));
+}
