@@ -54,37 +54,47 @@ int TLogPalette::SearchNearest(int r, int g, int b) const {
   return best;
 }
 
+namespace {
+int BucketOf(TColor color) {
+  return (GetRValue(color) >> 3) | ((GetGValue(color) >> 3) << 5) | ((GetBValue(color) >> 3) << 10);
+}
+}  // namespace
+
+void TLogPalette::BuildLookup() const {
+  auto lookup = std::make_unique<Lookup>();
+  lookup->firstExact.fill(-1);
+  lookup->nextExact.fill(-1);
+  // Chained from the highest index down, so the first of equal colours is found first.
+  for (size_t i = entries_.size(); i-- > 0;) {
+    const int bucket = BucketOf(ColorOf(entries_[i]));
+    lookup->nextExact[i] = lookup->firstExact[static_cast<size_t>(bucket)];
+    lookup->firstExact[static_cast<size_t>(bucket)] = static_cast<int16_t>(i);
+  }
+  for (int i = 0; i < 32768; ++i) {
+    const int r = ((i & 31) << 3) | 4;
+    const int g = (((i >> 5) & 31) << 3) | 4;
+    const int b = (((i >> 10) & 31) << 3) | 4;
+    lookup->nearest[static_cast<size_t>(i)] = static_cast<uint8_t>(SearchNearest(r, g, b));
+  }
+  lookup_ = std::move(lookup);
+}
+
 int TLogPalette::NearestIndex(TColor color) const {
   if (entries_.empty()) {
     return 0;
   }
+  if (!lookup_) {
+    BuildLookup();
+  }
   color &= 0xFFFFFF;
-  if (!nearestByBucket_) {
-    exact_.clear();
-    for (size_t i = entries_.size(); i-- > 0;) {
-      exact_.emplace_back(ColorOf(entries_[i]), static_cast<uint8_t>(i));
+  const auto bucket = static_cast<size_t>(BucketOf(color));
+  for (int i = lookup_->firstExact[bucket]; i >= 0;
+       i = lookup_->nextExact[static_cast<size_t>(i)]) {
+    if (ColorOf(entries_[static_cast<size_t>(i)]) == color) {
+      return i;
     }
-    // Sorted by colour; for equal colours the lowest index comes first.
-    std::stable_sort(exact_.begin(), exact_.end(), [](const auto& a, const auto& b) {
-      return a.first < b.first || (a.first == b.first && a.second < b.second);
-    });
-    auto table = std::make_unique<std::array<uint8_t, 32768>>();
-    for (int i = 0; i < 32768; ++i) {
-      const int r = ((i & 31) << 3) | 4;
-      const int g = (((i >> 5) & 31) << 3) | 4;
-      const int b = (((i >> 10) & 31) << 3) | 4;
-      (*table)[static_cast<size_t>(i)] = static_cast<uint8_t>(SearchNearest(r, g, b));
-    }
-    nearestByBucket_ = std::move(table);
   }
-  auto it = std::lower_bound(exact_.begin(), exact_.end(), color,
-                             [](const auto& e, TColor c) { return e.first < c; });
-  if (it != exact_.end() && it->first == color) {
-    return it->second;
-  }
-  const int bucket =
-      (GetRValue(color) >> 3) | ((GetGValue(color) >> 3) << 5) | ((GetBValue(color) >> 3) << 10);
-  return (*nearestByBucket_)[static_cast<size_t>(bucket)];
+  return lookup_->nearest[bucket];
 }
 
 namespace platform {

@@ -34,11 +34,16 @@ class TLogPalette {
 
  private:
   std::vector<TPaletteEntry> entries_;
-  // Nearest entries by 5 bits per channel, made on first use; exact colours are looked up
-  // first so that a colour of the palette always maps to its own entry.
-  mutable std::unique_ptr<std::array<uint8_t, 32768>> nearestByBucket_;
-  mutable std::vector<std::pair<TColor, uint8_t>> exact_;
+  // Nearest entries by 5 bits per channel, made on first use. The palette's own colours are
+  // looked up first (chained by bucket), so that each maps to its own entry.
+  struct Lookup {
+    std::array<uint8_t, 32768> nearest;
+    std::array<int16_t, 32768> firstExact;
+    std::array<int16_t, 256> nextExact;
+  };
+  mutable std::unique_ptr<Lookup> lookup_;
   int SearchNearest(int r, int g, int b) const;
+  void BuildLookup() const;
 };
 
 namespace platform {

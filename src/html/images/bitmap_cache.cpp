@@ -2,8 +2,8 @@
 
 #include "platform/bitmap.h"
 
-TBitmapItem::TBitmapItem(TObject* image, TBitmap* mask, TransparencyKind transparency)
-    : Transp(transparency), MImage(image), Mask(mask) {}
+TBitmapItem::TBitmapItem(TObject* image, TBitmap* mask, ::TransparencyKind transparency)
+    : TransparencyKind(transparency), MImage(image), Mask(mask) {}
 
 TBitmapItem::~TBitmapItem() {
   delete MImage;

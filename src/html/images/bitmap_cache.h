@@ -8,17 +8,18 @@
 
 class TBitmap;
 
-// One cached picture: the image (a TBitmap or a GIF picture) and its mask, both owned.
+// One cached picture: the image (a TBitmap or a GIF picture) and its mask (white where
+// transparent, or null), both owned.
 class TBitmapItem : public TObject {
  public:
-  TBitmapItem(TObject* image, TBitmap* mask, TransparencyKind transparency);
+  TBitmapItem(TObject* image, TBitmap* mask, ::TransparencyKind transparency);
   ~TBitmapItem() override;
   TBitmapItem(const TBitmapItem&) = delete;
   TBitmapItem& operator=(const TBitmapItem&) = delete;
 
   int32_t AgeCount = 0;
   int32_t UseCount = 0;
-  TransparencyKind Transp = NotTransp;
+  ::TransparencyKind TransparencyKind = NotTransp;
   TObject* MImage = nullptr;
   TBitmap* Mask = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <new>
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -55,9 +54,10 @@ bool SizeRefused(const jpeg_decompress_struct& cinfo, int64_t maxPixels) {
 }
 
 // The part that calls the library. Everything it touches lives in the caller's frame or is
-// plain data, so a jump back from the error handler leaves nothing half-destroyed.
+// plain data, so a jump back from the error handler leaves nothing half-destroyed; the jump
+// only comes from inside the library's calls, never from inside the target's.
 bool DecodeInto(Decompressor& d, const uint8_t* data, size_t size, const DecodeOptions& options,
-                DecodedPicture& out, JSAMPARRAY colormap) {
+                PictureTarget& target, JSAMPARRAY colormap) {
   jpeg_decompress_struct& cinfo = d.cinfo;
   if (setjmp(d.error.jump) != 0) {
     return false;
@@ -72,12 +72,12 @@ bool DecodeInto(Decompressor& d, const uint8_t* data, size_t size, const DecodeO
   if (SizeRefused(cinfo, options.maxPixels)) {
     return false;
   }
-  out.grayscale = cinfo.jpeg_color_space == JCS_GRAYSCALE;
-  if (out.grayscale && options.eightBit) {
-    cinfo.out_color_space = JCS_GRAYSCALE;
-  } else {
-    cinfo.out_color_space = JCS_RGB;
-    if (options.eightBit && !out.grayscale) {
+  const bool grayscale = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+  if (options.eightBit) {
+    if (grayscale) {
+      cinfo.out_color_space = JCS_GRAYSCALE;
+    } else {
+      cinfo.out_color_space = JCS_RGB;
       cinfo.quantize_colors = TRUE;
       cinfo.dither_mode = JDITHER_FS;
       if (colormap != nullptr) {
@@ -88,6 +88,8 @@ bool DecodeInto(Decompressor& d, const uint8_t* data, size_t size, const DecodeO
         cinfo.two_pass_quantize = TRUE;
       }
     }
+  } else {
+    cinfo.out_color_space = JCS_EXT_BGR;
   }
   jpeg_start_decompress(&cinfo);
   const int width = static_cast<int>(cinfo.output_width);
@@ -96,23 +98,22 @@ bool DecodeInto(Decompressor& d, const uint8_t* data, size_t size, const DecodeO
   if (width <= 0 || height <= 0 || (components != 1 && components != 3)) {
     return false;
   }
-  const size_t rowBytes = static_cast<size_t>(width) * static_cast<size_t>(components);
-  out.pixels.resize(rowBytes * static_cast<size_t>(height));
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = out.pixels.data() + rowBytes * cinfo.output_scanline;
-    if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
-      return false;
+  ColorMap colors;
+  if (cinfo.quantize_colors && cinfo.colormap != nullptr) {
+    colors.resize(static_cast<size_t>(cinfo.actual_number_of_colors));
+    for (size_t i = 0; i < colors.size(); ++i) {
+      for (int c = 0; c < 3; ++c) {
+        colors[i][static_cast<size_t>(c)] = cinfo.colormap[c][i];
+      }
     }
   }
-  out.width = width;
-  out.height = height;
-  out.bytesPerPixel = components;
-  if (cinfo.quantize_colors && cinfo.colormap != nullptr) {
-    out.colorMap.resize(static_cast<size_t>(cinfo.actual_number_of_colors));
-    for (size_t i = 0; i < out.colorMap.size(); ++i) {
-      for (int c = 0; c < 3; ++c) {
-        out.colorMap[i][static_cast<size_t>(c)] = cinfo.colormap[c][i];
-      }
+  if (!target.Begin(width, height, components, colors)) {
+    return false;
+  }
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = target.Row(static_cast<int>(cinfo.output_scanline));
+    if (row == nullptr || jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
+      return false;
     }
   }
   jpeg_finish_decompress(&cinfo);
@@ -142,32 +143,22 @@ bool ReadHeader(const uint8_t* data, size_t size, int& width, int& height, bool&
   return true;
 }
 
-bool Decode(const uint8_t* data, size_t size, const DecodeOptions& options, DecodedPicture& out) {
-  out = DecodedPicture{};
+bool Decode(const uint8_t* data, size_t size, const DecodeOptions& options, PictureTarget& target) {
   if (data == nullptr || size == 0 || options.palette.size() > 256) {
     return false;
   }
-  try {
-    // The external colour map: one row per channel, as the library wants it.
-    std::vector<JSAMPLE> planes(options.palette.size() * 3);
-    JSAMPROW rows[3] = {planes.data(), planes.data() + options.palette.size(),
-                        planes.data() + 2 * options.palette.size()};
-    for (size_t i = 0; i < options.palette.size(); ++i) {
-      for (size_t c = 0; c < 3; ++c) {
-        rows[c][i] = options.palette[i][c];
-      }
+  // The external colour map: one row per channel, as the library wants it.
+  std::vector<JSAMPLE> planes(options.palette.size() * 3);
+  JSAMPROW rows[3] = {planes.data(), planes.data() + options.palette.size(),
+                      planes.data() + 2 * options.palette.size()};
+  for (size_t i = 0; i < options.palette.size(); ++i) {
+    for (size_t c = 0; c < 3; ++c) {
+      rows[c][i] = options.palette[i][c];
     }
-    const bool external = options.eightBit && !options.palette.empty();
-    Decompressor d;
-    if (!DecodeInto(d, data, size, options, out, external ? rows : nullptr)) {
-      out = DecodedPicture{};
-      return false;
-    }
-    return true;
-  } catch (const std::bad_alloc&) {
-    out = DecodedPicture{};
-    return false;
   }
+  const bool external = options.eightBit && !options.palette.empty();
+  Decompressor d;
+  return DecodeInto(d, data, size, options, target, external ? rows : nullptr);
 }
 
 }  // namespace jpeg

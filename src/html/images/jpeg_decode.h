@@ -7,34 +7,34 @@
 
 namespace jpeg {
 
+using ColorMap = std::vector<std::array<uint8_t, 3>>;  // red, green, blue
+
 // Options of one decoding pass.
 struct DecodeOptions {
   // Decode to one byte per pixel: greys for a greyscale picture, otherwise palette indices.
   bool eightBit = false;
-  // With eightBit, the colours to decode onto (red, green, blue); empty lets the decoder
-  // choose 256 colours of its own.
-  std::vector<std::array<uint8_t, 3>> palette;
+  // With eightBit, the colours to decode onto; empty lets the decoder choose 256 of its own.
+  ColorMap palette;
   // Pictures with more pixels than this are refused before any row is allocated.
   int64_t maxPixels = 0;
 };
 
-// The decoded rows, top-down, without padding.
-struct DecodedPicture {
-  int width = 0;
-  int height = 0;
-  // 3: red, green, blue per pixel; 1: a grey level or a palette index per pixel.
-  int bytesPerPixel = 0;
-  bool grayscale = false;
-  // Filled when the pixels are palette indices.
-  std::vector<std::array<uint8_t, 3>> colorMap;
-  std::vector<uint8_t> pixels;
+// Where the decoded rows go.
+class PictureTarget {
+ public:
+  virtual ~PictureTarget() = default;
+  // Called once the size is known. bytesPerPixel 3: blue, green, red per pixel; 1: an index
+  // into colorMap, or a grey level when colorMap is empty. False stops the decoding.
+  virtual bool Begin(int width, int height, int bytesPerPixel, const ColorMap& colorMap) = 0;
+  // Row y (top-down) of width × bytesPerPixel bytes.
+  virtual uint8_t* Row(int y) = 0;
 };
 
 // Reads only the header; false when the data is no JPEG libjpeg can read.
 bool ReadHeader(const uint8_t* data, size_t size, int& width, int& height, bool& grayscale);
 
-// Decodes a whole picture. Never raises and never ends the process: any error of the
-// library, a refused size or an allocation failure gives false.
-bool Decode(const uint8_t* data, size_t size, const DecodeOptions& options, DecodedPicture& out);
+// Decodes a whole picture into the target. Never ends the process: an error of the library or
+// a refused size gives false. Exceptions of the target pass on.
+bool Decode(const uint8_t* data, size_t size, const DecodeOptions& options, PictureTarget& target);
 
 }  // namespace jpeg

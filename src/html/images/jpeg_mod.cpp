@@ -1,7 +1,5 @@
 #include "html/images/jpeg_mod.h"
 
-#include <cstring>
-
 #include "html/images/jpeg_decode.h"
 #include "platform/bitmap.h"
 #include "platform/exceptions.h"
@@ -42,6 +40,39 @@ bool TJpegMod::LoadFromFile(const std::string& fileName) {
   return LoadFromBytes(std::move(bytes));
 }
 
+namespace {
+
+// Decodes straight into the rows of a bitmap.
+class BitmapTarget : public jpeg::PictureTarget {
+ public:
+  bool Begin(int width, int height, int bytesPerPixel, const jpeg::ColorMap& colorMap) override {
+    bitmap = std::make_unique<TBitmap>();
+    if (bytesPerPixel == 3) {
+      bitmap->SetPixelFormat(pf24bit);
+    } else {
+      std::vector<TColor> colors;
+      if (colorMap.empty()) {
+        for (int i = 0; i < 256; ++i) {
+          colors.push_back(RGB(uint8_t(i), uint8_t(i), uint8_t(i)));
+        }
+      } else {
+        for (const auto& c : colorMap) {
+          colors.push_back(RGB(c[0], c[1], c[2]));
+        }
+      }
+      bitmap->SetPixelFormat(pf8bit);
+      bitmap->SetPaletteColors(colors);
+    }
+    bitmap->SetSize(width, height);
+    return bitmap->Width() == width && bitmap->Height() == height;
+  }
+  uint8_t* Row(int y) override { return bitmap->ScanLine(y); }
+
+  std::unique_ptr<TBitmap> bitmap;
+};
+
+}  // namespace
+
 std::unique_ptr<TBitmap> TJpegMod::DecodeBitmap() const {
   if (data_.empty()) {
     return nullptr;
@@ -54,49 +85,13 @@ std::unique_ptr<TBitmap> TJpegMod::DecodeBitmap() const {
       options.palette.push_back({e.peRed, e.peGreen, e.peBlue});
     }
   }
-  jpeg::DecodedPicture picture;
-  if (!jpeg::Decode(reinterpret_cast<const uint8_t*>(data_.data()), data_.size(), options,
-                    picture)) {
-    return nullptr;
-  }
   try {
-    auto bitmap = std::make_unique<TBitmap>();
-    const size_t width = static_cast<size_t>(picture.width);
-    if (picture.bytesPerPixel == 3 && !options.eightBit) {
-      bitmap->SetPixelFormat(pf24bit);
-      bitmap->SetSize(picture.width, picture.height);
-      for (int y = 0; y < picture.height; ++y) {
-        const uint8_t* src = picture.pixels.data() + 3 * width * static_cast<size_t>(y);
-        uint8_t* dst = bitmap->ScanLine(y);
-        for (size_t x = 0; x < width; ++x) {
-          dst[3 * x] = src[3 * x + 2];
-          dst[3 * x + 1] = src[3 * x + 1];
-          dst[3 * x + 2] = src[3 * x];
-        }
-      }
-      return bitmap;
-    }
-    if (picture.bytesPerPixel != 1) {
+    BitmapTarget target;
+    if (!jpeg::Decode(reinterpret_cast<const uint8_t*>(data_.data()), data_.size(), options,
+                      target)) {
       return nullptr;
     }
-    std::vector<TColor> colors;
-    if (picture.colorMap.empty()) {
-      for (int i = 0; i < 256; ++i) {
-        colors.push_back(RGB(uint8_t(i), uint8_t(i), uint8_t(i)));
-      }
-    } else {
-      for (const auto& c : picture.colorMap) {
-        colors.push_back(RGB(c[0], c[1], c[2]));
-      }
-    }
-    bitmap->SetPixelFormat(pf8bit);
-    bitmap->SetPaletteColors(colors);
-    bitmap->SetSize(picture.width, picture.height);
-    for (int y = 0; y < picture.height; ++y) {
-      std::memcpy(bitmap->ScanLine(y), picture.pixels.data() + width * static_cast<size_t>(y),
-                  width);
-    }
-    return bitmap;
+    return std::move(target.bitmap);
   } catch (const std::exception&) {
     return nullptr;
   }

@@ -1,0 +1,36 @@
+// Float bands on a long page: N blocks one below the other, each opening and
+// closing its two bands, with a float every tenth block, and the edges asked
+// for every line. The time per line should not grow with N.
+
+#include <benchmark/benchmark.h>
+
+#include "html/document/indent_manager.h"
+#include "platform/types.h"
+
+namespace {
+
+void BM_EdgesOnLongPage(benchmark::State& state) {
+  const int blocks = int(state.range(0));
+  std::vector<TObject> owners(static_cast<size_t>(blocks));
+  for (auto _ : state) {
+    IndentManager m;
+    m.SetLimits(0, 800);
+    int y = 0;
+    long sum = 0;
+    for (int b = 0; b < blocks; ++b) {
+      m.CurrentOwner = &owners[size_t(b)];
+      const int left = m.PushLeft(10, y);
+      const int right = m.PushRight(790, y);
+      if (b % 10 == 0) m.AddLeftBand({200, y, y + 60, nullptr, false});
+      for (int line = 0; line < 5; ++line, y += 16)
+        sum += m.InlineRightEdge(y) - m.InlineLeftEdge(y) + m.NextBottomBelow(y);
+      m.EndLeft(left, y);
+      m.EndRight(right, y);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * blocks * 5);
+}
+BENCHMARK(BM_EdgesOnLongPage)->Arg(100)->Arg(1000)->Arg(10000);
+
+}  // namespace

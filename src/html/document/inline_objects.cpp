@@ -1,0 +1,266 @@
+#include "html/document/inline_objects.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "html/core/attributes.h"
+#include "html/core/draw_helpers.h"
+#include "html/document/section_list.h"
+#include "html/reader/html_symbols.h"
+#include "platform/canvas.h"
+
+namespace {
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return s;
+}
+
+// Applies ALIGN, WIDTH, HEIGHT, HSPACE and VSPACE in the order they stand.
+void ReadBoxAttributes(TFloatingObj& object, TAttributeList* attributes, int& width, int& height,
+                       bool& percent, bool& hspaceGiven) {
+  if (!attributes) return;
+  for (TAttribute* a : *attributes) {
+    switch (a->Symbol) {
+      case symAlign: {
+        const std::string v = UpperAscii(a->Value);
+        if (v == "TOP")
+          object.Alignment = ATop;
+        else if (v == "MIDDLE" || v == "ABSMIDDLE")
+          object.Alignment = AMiddle;
+        else if (v == "LEFT")
+          object.Alignment = ALeft;
+        else if (v == "RIGHT")
+          object.Alignment = ARight;
+        break;
+      }
+      case symWidth:
+        if (a->Value.find('%') != std::string::npos) {
+          if (a->IntValue >= 1 && a->IntValue <= 100) {
+            width = a->IntValue;
+            percent = true;
+          }
+        } else {
+          width = std::clamp(a->IntValue, 0, 32000);
+          percent = false;
+        }
+        break;
+      case symHeight:
+        height = std::clamp(a->IntValue, 1, 32000);
+        break;
+      case symHSpace:
+        object.LeftSpace = std::min(40, a->IntValue == INT32_MIN ? 40 : std::abs(a->IntValue));
+        hspaceGiven = true;
+        break;
+      case symVSpace:
+        object.TopSpace = std::min(40, a->IntValue == INT32_MIN ? 40 : std::abs(a->IntValue));
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// Index of the first entry whose text position is at or after the position.
+template <class List>
+int FirstIndexAtOrAfter(const List& list, int position) {
+  auto it = std::lower_bound(list.begin(), list.end(), position,
+                             [](const auto* item, int pos) { return item->TextPosition < pos; });
+  return int(it - list.begin());
+}
+
+}  // namespace
+
+TFloatingObj::TFloatingObj(const TFloatingObj& source)
+    : TIDObject(),
+      TextPosition(source.TextPosition),
+      ObjectHeight(source.ObjectHeight),
+      ObjectWidth(source.ObjectWidth),
+      Alignment(source.Alignment),
+      FloatX(source.FloatX),
+      LeftSpace(source.LeftSpace),
+      RightSpace(source.RightSpace),
+      TopSpace(source.TopSpace),
+      BottomSpace(source.BottomSpace) {}
+
+TImageObj::TImageObj(TSectionList* document, int position, TAttributeList* attributes)
+    : Document(document) {
+  TextPosition = position;
+  bool hspaceGiven = false;
+  ReadBoxAttributes(*this, attributes, SpecifiedWidth, SpecifiedHeight, WidthInPercent,
+                    hspaceGiven);
+  if (!hspaceGiven) LeftSpace = IsFloat() ? 3 : 0;
+  RightSpace = LeftSpace;
+  BottomSpace = TopSpace;
+  if (attributes && document && document->Names) {
+    const std::string id = attributes->IdValue();
+    if (!id.empty()) document->Names->AddObject(id, this);
+  }
+}
+
+TImageObj::TImageObj(TSectionList* document, const TImageObj& source)
+    : TFloatingObj(source),
+      Document(document),
+      SpecifiedWidth(source.SpecifiedWidth),
+      SpecifiedHeight(source.SpecifiedHeight),
+      WidthInPercent(source.WidthInPercent) {}
+
+void TImageObj::ResolveSize(TSectionList* document, TCanvas* canvas, int availableWidth,
+                            TFontObj* run) {
+  // Without a picture the box takes the given size, at least that of an empty picture box.
+  const int natural = 24;
+  if (WidthInPercent)
+    ObjectWidth = int(int64_t(std::max(0, availableWidth)) * SpecifiedWidth / 100);
+  else
+    ObjectWidth = SpecifiedWidth > 0 ? SpecifiedWidth : natural;
+  ObjectHeight = SpecifiedHeight > 0 ? SpecifiedHeight : natural;
+}
+
+void TImageObj::PaintImage(TCanvas* canvas, int x, int topY, int baselineY, TFontObj* run) {
+  const int scrollTop = Document ? Document->ScrollTop : 0;
+  int y;
+  switch (Alignment) {
+    case ATop:
+    case ALeft:
+    case ARight:
+      y = topY + TopSpace;
+      break;
+    case AMiddle:
+      y = baselineY - ObjectHeight / 2;
+      break;
+    default:
+      y = baselineY - ObjectHeight - BottomSpace;
+      break;
+  }
+  DrawnX = x;
+  DrawnY = y;
+  const TColor oldColor = canvas->Brush()->Color;
+  const TBrushStyle oldStyle = canvas->Brush()->Style;
+  canvas->Brush()->Color = clGray;
+  canvas->Brush()->Style = bsSolid;
+  canvas->FrameRect({x, y - scrollTop, x + ObjectWidth, y - scrollTop + ObjectHeight});
+  canvas->Brush()->Color = oldColor;
+  canvas->Brush()->Style = oldStyle;
+}
+
+TPanelObj::TPanelObj(TSectionList* document, int position, TAttributeList* attributes)
+    : Document(document) {
+  TextPosition = position;
+  ObjectWidth = 30;
+  ObjectHeight = 20;
+  LeftSpace = 3;
+  int width = 30, height = 20;
+  bool percent = false, hspaceGiven = false;
+  ReadBoxAttributes(*this, attributes, width, height, percent, hspaceGiven);
+  ObjectWidth = width;
+  ObjectHeight = height;
+  RightSpace = LeftSpace;
+  BottomSpace = TopSpace;
+  TAttribute* alt = nullptr;
+  if (attributes && attributes->FindAttribute(symAlt, alt)) AltText = alt->Value;
+}
+
+TPanelObj::TPanelObj(TSectionList* document, const TPanelObj& source)
+    : TFloatingObj(source), ShownFlag(source.ShownFlag), AltText(source.AltText) {}
+
+void TPanelObj::PlacePanel(int x, int y) {
+  if (x == PanelLeft && y == PanelTop) return;
+  PanelLeft = x;
+  PanelTop = y;
+  ++PanelMoves;
+}
+
+void TPanelObj::PrintPanelPlaceholder(TCanvas* canvas, int x, int y) {
+  if (!ShownFlag) return;
+  const TColor oldPen = canvas->Pen()->Color;
+  const TColor oldBrush = canvas->Brush()->Color;
+  const TBrushStyle oldStyle = canvas->Brush()->Style;
+  canvas->Pen()->Color = clBlack;
+  canvas->Brush()->Color = clWhite;
+  canvas->Brush()->Style = bsSolid;
+  canvas->Rectangle(x, y, x + ObjectWidth, y + ObjectHeight);
+  DrawWrappedText(canvas, x + 15, y + 15, x + ObjectWidth - 15, y + ObjectHeight - 15, AltText);
+  canvas->Brush()->Color = oldBrush;
+  canvas->Brush()->Style = oldStyle;
+  canvas->Pen()->Color = oldPen;
+}
+
+TImageObjList::TImageObjList(TSectionList* document, const TImageObjList& source) {
+  for (TFloatingObj* object : source) {
+    if (auto* image = dynamic_cast<TImageObj*>(object))
+      Add(new TImageObj(document, *image));
+    else if (auto* panel = dynamic_cast<TPanelObj*>(object))
+      Add(new TPanelObj(document, *panel));
+    else
+      Add(new TFloatingObj(*object));
+  }
+}
+
+int TImageObjList::FirstAtOrAfter(int position) const {
+  return FirstIndexAtOrAfter(*this, position);
+}
+
+TFloatingObj* TImageObjList::ObjectAtPosition(int position) const {
+  const int i = FirstAtOrAfter(position);
+  return i < Count() && Items(i)->TextPosition == position ? Items(i) : nullptr;
+}
+
+int TImageObjList::HeightAtPosition(int position, ObjectAlignment& alignment,
+                                    TFloatingObj*& entry) const {
+  entry = ObjectAtPosition(position);
+  if (!entry) return -1;
+  alignment = entry->Alignment;
+  return entry->ObjectHeight + entry->TopSpace + entry->BottomSpace;
+}
+
+int TImageObjList::WidthAtPosition(int position, ObjectAlignment& alignment, int& leftSpace,
+                                   int& rightSpace, TFloatingObj*& entry) const {
+  entry = ObjectAtPosition(position);
+  if (!entry) return -1;
+  alignment = entry->Alignment;
+  leftSpace = entry->LeftSpace;
+  rightSpace = entry->RightSpace;
+  return entry->ObjectWidth;
+}
+
+int TImageObjList::DistanceToNextObject(int position) const {
+  const int i = FirstAtOrAfter(position);
+  return i < Count() ? Items(i)->TextPosition - position : NoFurtherObject;
+}
+
+TFormControlObj::TFormControlObj(TSectionList* document, TAttributeList* attributes, int position)
+    : TextPosition(position), Document(document) {}
+
+void TFormControlObj::PlaceHostedControl(int x, int y) {
+  if (x != HostedLeft || y != HostedTop) {
+    HostedLeft = x;
+    HostedTop = y;
+    ++HostedMoves;
+  }
+  HostedVisible = true;
+}
+
+void TFormControlObj::SetPanelColor(TColor color) {
+  if (color == PanelColor) return;
+  PanelColor = color;
+  ++PanelRepaints;
+}
+
+void TFormControlObj::PaintForPrint(TCanvas* canvas, int x, int y) {
+  DrawControlFrame(canvas, x, y, x + HostedWidth, y + HostedHeight, false);
+}
+
+int TFormControlList::FirstAtOrAfter(int position) const {
+  return FirstIndexAtOrAfter(*this, position);
+}
+
+TFormControlObj* TFormControlList::ControlAtPosition(int position) const {
+  const int i = FirstAtOrAfter(position);
+  return i < Count() && Items(i)->TextPosition == position ? Items(i) : nullptr;
+}
+
+int TFormControlList::DistanceToNextControl(int position) const {
+  const int i = FirstAtOrAfter(position);
+  return i < Count() ? Items(i)->TextPosition - position : NoFurtherObject;
+}

@@ -1,0 +1,154 @@
+#pragma once
+// The inline objects of a text section as line breaking and painting see them:
+// pictures and panels (one marker character and a box on a line, maybe floated)
+// and form controls (one marker character and a hosted window control).
+//
+// These are the smallest forms the text sections need. Pictures are boxes of the
+// size their attributes give; the picture, panel and form-control code replaces
+// these classes with the real ones (same names and fields).
+
+#include <cstdint>
+#include <string>
+
+#include "html/core/free_list.h"
+#include "html/core/id_objects.h"
+#include "platform/types.h"
+
+class TAttributeList;
+class TCanvas;
+class TCellBasic;
+class TFontObj;
+class TSectionList;
+
+// Place of an inline object on its line.
+enum ObjectAlignment : uint8_t {
+  ANone = 0,
+  ATop = 1,
+  AMiddle = 2,
+  ABaseline = 3,
+  ABottom = 4,
+  ALeft = 5,
+  ARight = 6,
+};
+
+// Answer of the distance queries when no object or control follows.
+inline constexpr int NoFurtherObject = 9999;
+
+class TFloatingObj : public TIDObject {
+ public:
+  int TextPosition = 0;  // index of the marker character in the section's buffer
+  int ObjectHeight = 0;  // without the vertical spaces
+  int ObjectWidth = 0;   // without the horizontal spaces
+  ObjectAlignment Alignment = ABottom;
+  int FloatX = 0;  // set when a float is registered with the indent manager
+  int LeftSpace = 0;
+  int RightSpace = 0;
+  int TopSpace = 0;
+  int BottomSpace = 0;
+  int DrawnY = 0;
+  int LineTop = 0;  // top of the line that holds it, set by line layout
+
+  TFloatingObj() = default;
+  TFloatingObj(const TFloatingObj& source);
+  int32_t DocumentY() override { return DrawnY; }
+
+  bool IsFloat() const { return Alignment == ALeft || Alignment == ARight; }
+  // Sets the displayed size for the available width before a layout.
+  virtual void ResolveSize(TSectionList* document, TCanvas* canvas, int availableWidth,
+                           TFontObj* run) {}
+  // Percentage widths are left out of the minimum width.
+  virtual bool WidthIsPercent() const { return false; }
+};
+
+// A picture of the running text: a box of its attribute size, framed.
+class TImageObj : public TFloatingObj {
+ public:
+  TImageObj(TSectionList* document, int position, TAttributeList* attributes);
+  TImageObj(TSectionList* document, const TImageObj& source);
+
+  void ResolveSize(TSectionList* document, TCanvas* canvas, int availableWidth,
+                   TFontObj* run) override;
+  bool WidthIsPercent() const override { return WidthInPercent; }
+  // Paints the box; Y values are document coordinates.
+  void PaintImage(TCanvas* canvas, int x, int topY, int baselineY, TFontObj* run);
+
+  TSectionList* Document = nullptr;
+  TCellBasic* Cell = nullptr;
+  int SpecifiedWidth = 0;
+  int SpecifiedHeight = 0;
+  bool WidthInPercent = false;
+  int DrawnX = 0;
+};
+
+// A panel: a box the host application fills.
+class TPanelObj : public TFloatingObj {
+ public:
+  TPanelObj(TSectionList* document, int position, TAttributeList* attributes);
+  TPanelObj(TSectionList* document, const TPanelObj& source);
+  TSectionList* Document = nullptr;
+  bool Painted = false;
+  bool ShownFlag = true;
+  std::string AltText;
+  int PanelLeft = -400;
+  int PanelTop = -400;
+  int PanelMoves = 0;  // times the panel changed place
+  // Moves the panel only when its place changes.
+  void PlacePanel(int x, int y);
+  void PrintPanelPlaceholder(TCanvas* canvas, int x, int y);
+};
+
+class TImageObjList : public TFreeList<TFloatingObj> {
+ public:
+  TImageObjList() = default;
+  TImageObjList(TSectionList* document, const TImageObjList& source);
+
+  TFloatingObj* ObjectAtPosition(int position) const;
+  int HeightAtPosition(int position, ObjectAlignment& alignment, TFloatingObj*& entry) const;
+  int WidthAtPosition(int position, ObjectAlignment& alignment, int& leftSpace, int& rightSpace,
+                      TFloatingObj*& entry) const;
+  int DistanceToNextObject(int position) const;
+  // Index of the first entry at or after the position (Count() when none).
+  int FirstAtOrAfter(int position) const;
+};
+
+// A form control with its hosted window control's place and size.
+class TFormControlObj : public TIDObject {
+ public:
+  TFormControlObj(TSectionList* document, TAttributeList* attributes, int position);
+  ~TFormControlObj() override = default;
+  int32_t DocumentY() override { return YValue; }
+
+  int YValue = 0;        // document Y, set by line layout
+  int TextPosition = 0;  // buffer offset of its marker
+  TSectionList* Document = nullptr;
+  ObjectAlignment Alignment = ABottom;
+  int LeftSpace = 0;
+  int RightSpace = 0;
+  bool Shown = false;  // painted since the scroll position last changed
+  TCellBasic* Cell = nullptr;
+  bool IsRadio = false;
+  TColor PanelColor = clNone;
+  int PanelRepaints = 0;       // repaints asked for the radio button's panel
+  TImageObj* Image = nullptr;  // the picture of an image input
+
+  bool HasHostedControl = true;
+  int HostedLeft = -4000;
+  int HostedTop = -4000;
+  int HostedWidth = 60;
+  int HostedHeight = 20;
+  bool HostedVisible = false;
+  int HostedMoves = 0;  // times the hosted control changed place
+
+  // Moves and shows the hosted control, touching it only when its place changes.
+  void PlaceHostedControl(int x, int y);
+  // The radio button's panel takes the colour behind it; a change asks for a repaint.
+  void SetPanelColor(TColor color);
+  virtual void PaintForPrint(TCanvas* canvas, int x, int y);
+};
+
+class TFormControlList : public TPtrList<TFormControlObj> {
+ public:
+  TFormControlObj* ControlAtPosition(int position) const;
+  int DistanceToNextControl(int position) const;
+  int FirstAtOrAfter(int position) const;
+};

@@ -1,0 +1,501 @@
+// Line breaking of a text section between the float bands of its cell, line
+// heights and alignment, and the minimum and maximum widths.
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_set>
+
+#include "html/document/indent_manager.h"
+#include "html/document/section_list.h"
+#include "html/document/text_section.h"
+#include "html/style/fonts.h"
+#include "platform/canvas.h"
+
+namespace {
+
+bool IsObjectMarker(char c) {
+  return c == ImageMarker || c == NoBreakImageMarker;
+}
+bool IsControlMarker(char c) {
+  return c == ControlMarker || c == NoBreakControlMarker;
+}
+bool IsMarker(char c) {
+  return IsObjectMarker(c) || IsControlMarker(c);
+}
+
+}  // namespace
+
+// What one layout of the section carries from line to line.
+struct TSection::LayoutState {
+  IndentManager* Indents = nullptr;
+  int X = 0;
+  int Y = 0;
+  int Start = 0;
+  int FloatExtent = 0;
+  int FloatHeight = 0;
+  std::vector<TFloatingObj*> LaterFloats;
+  // Floats registered at a line start during this layout: a line that is tried
+  // again lower down must not register them once more.
+  std::unordered_set<const TFloatingObj*> Registered;
+  // Characters at the start of the current try that are floats registered by it.
+  int LeadingFloats = 0;
+};
+
+int TSection::TextExtent(TCanvas* canvas, int start, int count) {
+  if (count <= 0) return 0;
+  std::string_view text(TextBuffer.data() + start, size_t(count));
+  std::string cleaned;
+  if (text.find(LineBreakMarker) != std::string_view::npos) {
+    // A line break has no glyph of its own.
+    cleaned.assign(text);
+    std::erase(cleaned, LineBreakMarker);
+    text = cleaned;
+  }
+  TSize size;
+  canvas->GetTextExtentPoint32(text, size);
+  return size.cx;
+}
+
+void TSection::SelectRunFont(TCanvas* canvas, int offset, TFontObj*& run) {
+  int index;
+  run = FontRuns.RunAt(offset, index);
+  if (run) canvas->SetFont(*run->FontActive);
+}
+
+// The largest count of the m characters from start whose extent less the run's
+// overhang fits into room. The candidates are first narrowed by doubling from a
+// short prefix, so a line costs about what fits on it and not the rest of a long
+// run; then every probe halves them, and the search ends whatever the room.
+int TSection::FitTextChars(TCanvas* canvas, int start, int m, int room, int overhang) {
+  auto fits = [&](int count) { return TextExtent(canvas, start, count) - overhang <= room; };
+  int lo = 0, hi = m - 1;
+  for (int step = 16; lo + step < m; step *= 2) {
+    if (!fits(lo + step)) {
+      hi = lo + step - 2;
+      break;
+    }
+    lo += step;
+  }
+  while (lo <= hi) {
+    const int probe = (lo + hi) / 2 + 1;
+    if (fits(probe))
+      lo = probe;
+    else
+      hi = probe - 2;
+  }
+  return lo;
+}
+
+int TSection::Clearance(IndentManager* indents, int y) const {
+  int left, right;
+  indents->ClearBottoms(left, right);
+  switch (ClearKind) {
+    case 1:
+      return std::max(0, left - y - 1);
+    case 2:
+      return std::max(0, right - y - 1);
+    case 3:
+      return std::max({0, left - y - 1, right - y - 1});
+    default:
+      return 0;
+  }
+}
+
+int TSection::FitCharCount(TCanvas* canvas, int start, std::vector<TFloatingObj*>& laterFloats,
+                           int& floatHeight, IndentManager* indents, int y, int x, int n) {
+  return FitChars(canvas, start, laterFloats, floatHeight, indents, y, n, nullptr);
+}
+
+int TSection::FitChars(TCanvas* canvas, int start, std::vector<TFloatingObj*>& laterFloats,
+                       int& floatHeight, IndentManager* indents, int y, int n, LayoutState* state) {
+  floatHeight = 0;
+  const int usable =
+      Preformatted ? 32000 : indents->InlineRightEdge(y) - indents->InlineLeftEdge(y);
+  int used = 0, count = 0;
+  bool lineStart = true;
+  const int length = int(TextBuffer.size());
+  n = std::min(n, length - start);
+  while (count < n) {
+    const int p = start + count;
+    const char c = TextBuffer[size_t(p)];
+    TFloatingObj* object = IsObjectMarker(c) ? InlineObjects.ObjectAtPosition(p) : nullptr;
+    TFormControlObj* control = IsControlMarker(c) ? SectionControls.ControlAtPosition(p) : nullptr;
+    if (object) {
+      const int w = object->ObjectWidth + object->LeftSpace + object->RightSpace;
+      if (!object->IsFloat()) {
+        lineStart = false;
+        used += w;
+      } else if (lineStart) {
+        object->LineTop = y;
+        if (!state || state->Registered.insert(object).second) {
+          indents->AddFloatingImage(y, object);
+          floatHeight =
+              std::max(floatHeight, object->ObjectHeight + object->TopSpace + object->BottomSpace);
+          used += w;
+          if (state && state->LeadingFloats == count) ++state->LeadingFloats;
+        }
+      } else {
+        object->LineTop = y;
+        laterFloats.push_back(object);
+      }
+      if (used > usable) break;
+      ++count;
+    } else if (control) {
+      used += control->HostedWidth + control->LeftSpace + control->RightSpace;
+      lineStart = false;
+      if (used > usable) break;
+      ++count;
+    } else {
+      TFontObj* run;
+      SelectRunFont(canvas, p, run);
+      const int overhang = run ? run->GlyphOverhang : 0;
+      int m = std::min({FontRuns.RunLengthFrom(p, length), InlineObjects.DistanceToNextObject(p),
+                        SectionControls.DistanceToNextControl(p), n - count});
+      // A marker without its object is measured as text.
+      m = std::max(m, 1);
+      const int j = FitTextChars(canvas, p, m, usable - used, overhang);
+      count += j;
+      if (count >= n) break;
+      if (j < m) break;
+      used += TextExtent(canvas, p, m) - overhang;
+      lineStart = false;
+    }
+  }
+  const char* from = TextBuffer.data() + start;
+  const size_t reach = size_t(std::min(count + 1, length - start));
+  if (const void* hit = std::memchr(from, LineBreakMarker, reach)) {
+    const int b = int(static_cast<const char*>(hit) - from);
+    if (count >= b) return b + 1;
+  }
+  return count;
+}
+
+void TSection::FinishLine(TCanvas* canvas, LayoutState& state, int k) {
+  LineRec line;
+  const int start = state.Start;
+  const int end = start + k;
+  bool hasText = false;
+  for (int i = start; i < end && !hasText; ++i) hasText = !IsMarker(TextBuffer[size_t(i)]);
+  if (hasText) {
+    int index;
+    FontRuns.RunAt(start, index);
+    for (int i = std::max(index, 0); i < FontRuns.Count(); ++i) {
+      const TFontObj* run = FontRuns.Items(i);
+      if (i > index && run->RunStart >= end) break;
+      line.LineTextHeight = std::max(line.LineTextHeight, run->LineSpan);
+      line.LineDescent = std::max(line.LineDescent, run->GlyphDescent);
+    }
+  }
+  if (StyleLineHeight > line.LineTextHeight) {
+    const int d = StyleLineHeight - line.LineTextHeight;
+    line.SpaceAbove = d / 2;
+    line.SpaceBelow = d - d / 2;
+  }
+  const int T = line.LineTextHeight, D = line.LineDescent;
+  int& above = line.SpaceAbove;
+  int& below = line.SpaceBelow;
+  for (int i = InlineObjects.FirstAtOrAfter(start); i < InlineObjects.Count(); ++i) {
+    TFloatingObj* object = InlineObjects.Items(i);
+    if (object->TextPosition >= end) break;
+    object->LineTop = state.Y;
+    const int h = object->ObjectHeight + object->TopSpace + object->BottomSpace;
+    switch (object->Alignment) {
+      case ATop:
+        below = std::max(below, h - T);
+        break;
+      case AMiddle: {
+        const int half = (h - T) / 2;
+        below = std::max(below, half);
+        above = std::max(above, h - T - half);
+        break;
+      }
+      case ABaseline:
+      case ABottom:
+        above = std::max(above, h - (T - D));
+        break;
+      default:
+        break;
+    }
+  }
+  for (int i = SectionControls.FirstAtOrAfter(start); i < SectionControls.Count(); ++i) {
+    TFormControlObj* control = SectionControls.Items(i);
+    if (control->TextPosition >= end) break;
+    control->YValue = state.Y;
+    if (!control->HasHostedControl) continue;
+    const int h = control->HostedHeight;
+    switch (control->Alignment) {
+      case ATop:
+        below = std::max(below, h - T);
+        break;
+      case AMiddle: {
+        const int half = (h - T) / 2;
+        below = std::max(below, half);
+        above = std::max(above, h - T - half);
+        break;
+      }
+      case ABaseline:
+        above = std::max(above, h - (T - D));
+        break;
+      case ABottom:
+        above = std::max(above, h - T);
+        break;
+      default:
+        break;
+    }
+  }
+  line.LineStart = start;
+  line.CharCount = k;
+  const int L = state.Indents->InlineLeftEdge(state.Y);
+  const int R = state.Indents->InlineRightEdge(state.Y);
+  const int W = SpanWidth(canvas, start, true, k);
+  switch (Alignment) {
+    case 2:
+      line.LineIndent = (L + R - W) / 2 - state.X;
+      break;
+    case 3:
+      line.LineIndent = R - state.X - W;
+      break;
+    default:
+      line.LineIndent = L - state.X;
+      break;
+  }
+  line.LineWidth = R - L;
+  const int total = line.TotalHeight();
+  line.DrawnHeight = std::max(total, state.FloatHeight);
+  state.Start += k;
+  FlowHeight += total;
+  state.Y += total;
+  for (TFloatingObj* object : state.LaterFloats) {
+    // Floats past the end of a line that broke early belong to the next lines.
+    if (object->TextPosition >= end || !state.Registered.insert(object).second) continue;
+    state.Indents->AddFloatingImage(state.Y, object);
+    const int h = object->ObjectHeight + object->TopSpace + object->BottomSpace;
+    line.DrawnHeight = std::max(line.DrawnHeight, h + total);
+    state.FloatExtent = std::max(state.FloatExtent, state.Y + h);
+  }
+  state.LaterFloats.clear();
+  Lines.push_back(line);
+}
+
+void TSection::AddEmptyLine(LayoutState& state, int height) {
+  LineRec line;
+  line.LineStart = state.Start;
+  line.LineTextHeight = height;
+  line.DrawnHeight = height;
+  line.LineIndent = 0;
+  Lines.push_back(line);
+  FlowHeight += height;
+  state.Y += height;
+}
+
+int TSection::ComputeLayout(TCanvas* canvas, int x, int y, int horzRef, int vertRef, int width,
+                            int height, IndentManager* indents, int& maxWidth, int& curs) {
+  LayoutY = TopY = PaintTop = y;
+  FirstPos = curs;
+  FlowHeight = 0;
+  Lines.clear();
+  LayoutState state;
+  state.Indents = indents;
+  state.X = x;
+  state.Y = y;
+  const int length = int(TextBuffer.size());
+  if (length == 0) {
+    const int h = Clearance(indents, y);
+    FlowHeight = ExtentHeight = h;
+    BottomY = PaintBottom = y + h;
+    maxWidth = 0;
+    return h;
+  }
+  const int available = std::min(indents->RightEdgeAt(y) - indents->LeftEdgeAt(y), width);
+  maxWidth = available;
+  for (TFloatingObj* object : InlineObjects) {
+    int index;
+    object->ResolveSize(Document, canvas, available, FontRuns.RunAt(object->TextPosition, index));
+    maxWidth = std::max(maxWidth, object->ObjectWidth);
+  }
+  for (TFormControlObj* control : SectionControls)
+    if (control->HasHostedControl) maxWidth = std::max(maxWidth, control->HostedWidth);
+
+  bool first = true;
+  while (state.Start < length) {
+    const int start = state.Start;
+    const int n = length - start;
+    if (first) {
+      first = false;
+      const int clearance = Clearance(indents, state.Y);
+      if (clearance > 0) AddEmptyLine(state, clearance);
+    }
+    state.LaterFloats.clear();
+    state.LeadingFloats = 0;
+    int k = std::max(1, FitChars(canvas, start, state.LaterFloats, state.FloatHeight, indents,
+                                 state.Y, n, &state));
+    state.FloatExtent = std::max(state.FloatExtent, state.Y + state.FloatHeight);
+    if (k >= n) {
+      FinishLine(canvas, state, n);
+      break;
+    }
+    const char lastFit = TextBuffer[size_t(start + k - 1)];
+    if (lastFit == LineBreakMarker || lastFit == ' ') {
+      while (start + k < length && TextBuffer[size_t(start + k)] == ' ') ++k;
+      FinishLine(canvas, state, k);
+      continue;
+    }
+    const char next = TextBuffer[size_t(start + k)];
+    if (next == ControlMarker || next == ImageMarker) {
+      FinishLine(canvas, state, k);
+      continue;
+    }
+    int breakAt = -1;
+    for (int i = start + k - 1; i > start; --i) {
+      const char c = TextBuffer[size_t(i)];
+      if (c == ControlMarker || c == ImageMarker || c == ' ') {
+        breakAt = i;
+        break;
+      }
+    }
+    if (breakAt < 0) {
+      const char c = TextBuffer[size_t(start)];
+      if (c == ControlMarker || c == ImageMarker) breakAt = start;
+    }
+    if (breakAt >= 0) {
+      FinishLine(canvas, state, breakAt - start + 1);
+      continue;
+    }
+    // One word is longer than the room.
+    if (state.LeadingFloats > 0) {
+      // The floats that start this try were just placed here: they keep their own
+      // line, so the word is tried beside them and then below them, never by
+      // placing them again further down.
+      FinishLine(canvas, state, state.LeadingFloats);
+      continue;
+    }
+    int wordEnd = start + k;
+    while (wordEnd < length) {
+      const char c = TextBuffer[size_t(wordEnd)];
+      if (c == ControlMarker || c == ImageMarker || c == ' ') break;
+      ++wordEnd;
+    }
+    while (wordEnd < length && TextBuffer[size_t(wordEnd)] == ' ') ++wordEnd;
+    const int below = indents->NextBottomBelow(state.Y);
+    if (below > state.Y) {
+      AddEmptyLine(state, below - state.Y);
+      continue;
+    }
+    const int count = wordEnd - start;
+    maxWidth = std::max(maxWidth, SpanWidth(canvas, start, true, count));
+    FinishLine(canvas, state, count);
+  }
+  curs = FirstPos + PosCount;
+  if (int* sink = Document ? Document->FirstBaselineSink : nullptr;
+      sink && *sink == 0 && !Lines.empty()) {
+    const LineRec& line = Lines.front();
+    *sink = LayoutY + line.SpaceAbove + line.LineTextHeight - line.LineDescent;
+  }
+  ExtentHeight = std::max(state.FloatExtent - LayoutY, FlowHeight);
+  BottomY = LayoutY + FlowHeight;
+  PaintBottom = LayoutY + ExtentHeight;
+  return FlowHeight;
+}
+
+int TSection::SpanWidth(TCanvas* canvas, int start, bool trim, int count) {
+  const int length = int(TextBuffer.size());
+  start = std::clamp(start, 0, length);
+  count = std::clamp(count, 0, length - start);
+  if (trim)
+    while (count > 1) {
+      const char c = TextBuffer[size_t(start + count - 1)];
+      if (c != LineBreakMarker && c != ' ') break;
+      --count;
+    }
+  int width = 0;
+  int p = start;
+  const int end = start + count;
+  while (p < end) {
+    const char c = TextBuffer[size_t(p)];
+    TFloatingObj* object = IsObjectMarker(c) ? InlineObjects.ObjectAtPosition(p) : nullptr;
+    TFormControlObj* control = IsControlMarker(c) ? SectionControls.ControlAtPosition(p) : nullptr;
+    if (object) {
+      if (!object->IsFloat()) width += object->ObjectWidth + object->LeftSpace + object->RightSpace;
+      ++p;
+    } else if (control) {
+      width += control->HostedWidth + control->LeftSpace + control->RightSpace;
+      ++p;
+    } else {
+      TFontObj* run;
+      SelectRunFont(canvas, p, run);
+      const int m = std::max(
+          1, std::min({FontRuns.RunLengthFrom(p, length), InlineObjects.DistanceToNextObject(p),
+                       SectionControls.DistanceToNextControl(p), end - p}));
+      width += TextExtent(canvas, p, m) - (run ? run->GlyphOverhang : 0);
+      p += m;
+    }
+  }
+  return width;
+}
+
+int TSection::CountUpToX(TCanvas* canvas, int xOffset, int count, int start) {
+  const int length = int(TextBuffer.size());
+  start = std::clamp(start, 0, length);
+  count = std::clamp(count, 0, length - start);
+  int used = 0, fitted = 0;
+  while (fitted < count) {
+    const int p = start + fitted;
+    const char c = TextBuffer[size_t(p)];
+    TFloatingObj* object = IsObjectMarker(c) ? InlineObjects.ObjectAtPosition(p) : nullptr;
+    TFormControlObj* control = IsControlMarker(c) ? SectionControls.ControlAtPosition(p) : nullptr;
+    if (object || control) {
+      if (object && !object->IsFloat())
+        used += object->ObjectWidth + object->LeftSpace + object->RightSpace;
+      else if (control)
+        used += control->HostedWidth + control->LeftSpace + control->RightSpace;
+      if (used > xOffset) break;
+      ++fitted;
+    } else {
+      TFontObj* run;
+      SelectRunFont(canvas, p, run);
+      const int overhang = run ? run->GlyphOverhang : 0;
+      const int m = std::max(
+          1, std::min({FontRuns.RunLengthFrom(p, length), InlineObjects.DistanceToNextObject(p),
+                       SectionControls.DistanceToNextControl(p), count - fitted}));
+      const int j = FitTextChars(canvas, p, m, xOffset - used, overhang);
+      fitted += j;
+      if (j < m) break;
+      used += TextExtent(canvas, p, m) - overhang;
+    }
+  }
+  return std::min(fitted, count);
+}
+
+void TSection::MeasureWidths(TCanvas* canvas, int& minimum, int& maximum) {
+  minimum = maximum = 0;
+  int floatSum = 0;
+  for (TFloatingObj* object : InlineObjects) {
+    int index;
+    object->ResolveSize(Document, canvas, 0, FontRuns.RunAt(object->TextPosition, index));
+    if (object->WidthIsPercent()) continue;
+    if (!object->IsFloat())
+      minimum = std::max(minimum, object->ObjectWidth);
+    else
+      floatSum += object->ObjectWidth + object->LeftSpace + object->RightSpace;
+  }
+  const int length = int(TextBuffer.size());
+  int widest = 0;
+  for (int from = 0; from <= length;) {
+    const void* hit = std::memchr(TextBuffer.data() + from, LineBreakMarker, size_t(length - from));
+    const int to = hit ? int(static_cast<const char*>(hit) - TextBuffer.data()) : length;
+    widest = std::max(widest, SpanWidth(canvas, from, false, to - from));
+    from = to + 1;
+  }
+  maximum = floatSum + widest;
+  auto isGap = [](char c) { return c == ImageMarker || c == LineBreakMarker || c == ' '; };
+  int p = 0;
+  while (p < length && TextBuffer[size_t(p)] == ' ') ++p;
+  while (p < length) {
+    int end = p;
+    while (end < length && !isGap(TextBuffer[size_t(end)])) ++end;
+    if (end > p) minimum = std::max(minimum, SpanWidth(canvas, p, false, end - p));
+    p = end;
+    while (p < length && isGap(TextBuffer[size_t(p)])) ++p;
+  }
+  minimum = std::max(minimum, floatSum);
+}

@@ -1,0 +1,132 @@
+#pragma once
+// TSection: one paragraph of inline content. Text, line breaks, pictures, panels
+// and form controls each take one character of the buffer; font runs say how each
+// stretch is drawn; the lines come from the line breaker.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "html/document/font_runs.h"
+#include "html/document/inline_objects.h"
+#include "html/document/section_base.h"
+
+class IndentManager;
+class TAttributeList;
+class TCellBasic;
+class TMyFont;
+class TProperties;
+class TokenObj;
+
+// Marker characters of the buffer.
+inline constexpr char ControlMarker = 2;
+inline constexpr char ImageMarker = 4;
+inline constexpr char NoBreakSpace = 5;  // as the reader delivers it; never stored
+inline constexpr char NoBreakControlMarker = 6;
+inline constexpr char NoBreakImageMarker = 7;
+inline constexpr char LineBreakMarker = 8;
+inline constexpr char HardSpace = char(160);
+
+// A run of consecutive source positions starting at a buffer offset.
+struct IndexObj {
+  int DocOffset;
+  int SourceStart;
+};
+
+// One laid-out line.
+struct LineRec {
+  int LineStart = 0;
+  int SpaceAbove = 0;
+  int SpaceBelow = 0;
+  int LineTextHeight = 0;
+  int DrawnHeight = 0;
+  int CharCount = 0;
+  int LineDescent = 0;
+  int LineIndent = 0;
+  int DrawnX = 0;
+  int LineWidth = 0;
+  int TextTop = 0;
+  int TotalHeight() const { return SpaceAbove + LineTextHeight + SpaceBelow; }
+};
+
+class TSection : public TSectionBase {
+ public:
+  TSection(TSectionList* document, TAttributeList* attributes, TProperties* style, TUrlTarget* link,
+           TCellBasic* cell);
+  // The copy for a print copy of the document.
+  TSection(TSectionList* document, const TSection& source);
+  ~TSection() override;
+
+  TSectionBase* CreateDuplicate(TSectionList* document) const override;
+
+  std::string TextBuffer;
+  std::vector<int> SourcePositions;  // one per character, only while the section is built
+  int SourceCapacity = 0;
+  TFontList FontRuns;
+  TImageObjList InlineObjects;
+  TFormControlList SectionControls;
+  std::vector<IndexObj> SourceIndex;
+  std::vector<LineRec> Lines;
+  std::unique_ptr<TMyFont> SectionFont;
+  uint8_t Alignment = 1;  // 1 left, 2 centre, 3 right
+  uint8_t ClearKind = 0;  // 0 none, 1 left, 2 right, 3 both
+  int StyleLineHeight = 0;
+  int PaintLeft = 0;
+  bool HasAnchor = false;
+
+  // Building.
+  virtual void AppendChar(char ch, int sourcePos);
+  virtual void AppendTextRun(TokenObj& token);
+  void EnsureNotEmpty(int sourcePos);
+  void SwitchFont(TProperties* style);
+  void BeginLink(int symbol, TSectionList* document, TUrlTarget* link, TProperties* style);
+  TImageObj* AppendImage(TAttributeList* attributes, TCellBasic* cell, int sourcePos);
+  TPanelObj* AppendPanel(TSectionList* document, TAttributeList* attributes, TCellBasic* cell,
+                         int sourcePos);
+  TFormControlObj* AppendFormControl(int symbol, TSectionList* document, TAttributeList* attributes,
+                                     TCellBasic* cell, int sourcePos);
+  void ReleaseLinkFonts() override;
+  void BuildSourceIndex() override;
+  bool IsEmptyParagraph() const override;
+  void CollectHeldObjects(THeldObjects& held) const override;
+
+  // Layout, widths and painting.
+  int ComputeLayout(TCanvas* canvas, int x, int y, int horzRef, int vertRef, int width, int height,
+                    IndentManager* indents, int& maxWidth, int& curs) override;
+  int PaintContent(TCanvas* canvas, const TRect& clip, IndentManager* indents, int x, int horzRef,
+                   int vertRef) override;
+  void MeasureWidths(TCanvas* canvas, int& minimum, int& maximum) override;
+
+  int FitCharCount(TCanvas* canvas, int start, std::vector<TFloatingObj*>& laterFloats,
+                   int& floatHeight, IndentManager* indents, int y, int x, int n);
+  int SpanWidth(TCanvas* canvas, int start, bool trim, int count);
+  int CountUpToX(TCanvas* canvas, int xOffset, int count, int start);
+
+  bool IsPreformatted() const { return Preformatted; }
+
+ protected:
+  bool Preformatted = false;  // set by the preformatted kind: no collapsing, no wrapping
+  // Form controls are held here until forms own them.
+  TFreeList<TFormControlObj> HeldControls;
+
+  void AppendSourcePositions(const std::vector<int32_t>& positions);
+  // Starts a run for the style, or gives the empty last run the new font.
+  TFontObj* StartRun(std::unique_ptr<TMyFont> font);
+  void AddToLinkRuns(TFontObj* run);
+
+ private:
+  struct LayoutState;
+  int Clearance(IndentManager* indents, int y) const;
+  // FitCharCount with the layout's memory of floats already placed.
+  int FitChars(TCanvas* canvas, int start, std::vector<TFloatingObj*>& laterFloats,
+               int& floatHeight, IndentManager* indents, int y, int n, LayoutState* state);
+  void FinishLine(TCanvas* canvas, LayoutState& state, int k);
+  void AddEmptyLine(LayoutState& state, int height);
+  void PaintLine(TCanvas* canvas, LineRec& line, int textBottom, IndentManager* indents,
+                 int selStart, int selEnd);
+  void SelectRunFont(TCanvas* canvas, int offset, TFontObj*& run);
+  // Width of a text stretch in the canvas font.
+  int TextExtent(TCanvas* canvas, int start, int count);
+  int FitTextChars(TCanvas* canvas, int start, int m, int room, int overhang);
+};

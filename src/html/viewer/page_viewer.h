@@ -1,0 +1,284 @@
+#pragma once
+// TPageViewer: the scrolling control that loads, lays out and paints one HTML page at a
+// time. It owns the document, the image cache it shares, its drawing surface and bars.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "html/document/section_list.h"
+#include "html/viewer/viewer_types.h"
+#include "platform/controls.h"
+#include "platform/string_list.h"
+#include "platform/types.h"
+
+class TStringBitmapList;
+class TPaintPanel;
+class T32ScrollBar;
+class TCanvas;
+
+using THotSpotEvent = std::function<void(TObject* Sender, const std::string& SRC)>;
+using THotSpotClickEvent =
+    std::function<void(TObject* Sender, const std::string& SRC, bool& Handled)>;
+using TProcessingEvent = std::function<void(TObject* Sender, bool ProcessingOn)>;
+using TMetaRefreshType = std::function<void(TObject* Sender, int Delay, const std::string& URL)>;
+using TViewerSoundEvent =
+    std::function<void(TObject* Sender, const std::string& SRC, int Loop, bool Terminate)>;
+using TViewerMetaEvent = std::function<void(TObject* Sender, const std::string& HttpEq,
+                                            const std::string& Name, const std::string& Content)>;
+using TPagePrintedEvent = std::function<void(TObject* Sender, TCanvas* Canvas, int NumPage, int W,
+                                             int H, bool& StopPrinting)>;
+
+class TPageViewer : public TWinControl {
+ public:
+  explicit TPageViewer(TWinControl* parent = nullptr);
+  ~TPageViewer() override;
+  TPageViewer(const TPageViewer&) = delete;
+  TPageViewer& operator=(const TPageViewer&) = delete;
+
+  // ---- used by the application
+  // Loads a page; text after the first "#" names an anchor to show. Ignored while busy.
+  void OpenPage(const std::string& FileName);
+  // Shows a picture file as a page holding only that picture.
+  void OpenImagePage(const std::string& FileName);
+  void ScrollToY(int Y);
+  int ScrollY() const;
+  void SetScrollY(int Y);
+  const std::string& PageFileName() const { return page_file_name_; }
+  const std::string& PageTitle() const { return page_title_; }
+  const std::string& ActiveUrl() const { return active_url_; }
+  int HistoryPos() const { return history_pos_; }
+  void SetHistoryPos(int I);
+  // Printing is not built yet; nothing is printed.
+  void PrintRange(int FromPage, int ToPage);
+  // Finding is not built yet; nothing is found.
+  bool FindInPage(const std::string& Text, bool MatchCase);
+
+  // ---- reading positions
+  TViewPosition ViewPosition() const;
+  void SetViewPosition(TViewPosition V);
+  // Scrolls to a named position ("#" optional); false when the page has no such name.
+  bool GoToAnchor(const std::string& Name);
+  int CaretIndex() const { return caret_index_; }
+  void SetCaretIndex(int Value);
+
+  // ---- published properties
+  TColor DefBackground() const { return def_background_; }
+  void SetDefBackground(TColor Value);
+  TColor DefFontColor() const { return def_font_color_; }
+  void SetDefFontColor(TColor Value) { def_font_color_ = Value; }
+  const std::string& DefFontName() const { return def_font_name_; }
+  void SetDefFontName(const std::string& Value) { def_font_name_ = Value; }
+  const std::string& DefPreFontName() const { return def_pre_font_name_; }
+  void SetDefPreFontName(const std::string& Value);
+  int DefFontSize() const { return def_font_size_; }
+  void SetDefFontSize(int Value);
+  TColor DefHotSpotColor() const { return def_hot_spot_color_; }
+  void SetDefHotSpotColor(TColor Value);
+  TColor DefVisitedLinkColor() const { return def_visited_link_color_; }
+  void SetDefVisitedLinkColor(TColor Value);
+  TColor DefOverLinkColor() const { return def_over_link_color_; }
+  void SetDefOverLinkColor(TColor Value);
+  TFontCharset CharSet() const { return char_set_; }
+  void SetCharSet(TFontCharset Value) { char_set_ = Value; }
+  int MarginWidth() const { return margin_width_; }
+  void SetMarginWidth(int Value) { margin_width_ = Value; }
+  int MarginHeight() const { return margin_height_; }
+  void SetMarginHeight(int Value) { margin_height_ = Value; }
+  THTMLBorderStyle BorderStyle() const { return border_style_; }
+  void SetBorderStyle(THTMLBorderStyle Value);
+  TScrollStyle ScrollBars() const { return scroll_bars_; }
+  void SetScrollBars(TScrollStyle Value);
+  ThtmlViewerOptions htOptions() const { return ht_options_; }
+  void SethtOptions(ThtmlViewerOptions Value);
+  bool ViewImages() const;
+  void SetViewImages(bool Value);
+  int ImageCacheCount() const { return image_cache_count_; }
+  void SetImageCacheCount(int Value);
+  bool NoSelect() const { return no_select_; }
+  void SetNoSelect(bool Value);
+  int HistoryMaxCount() const { return history_max_count_; }
+  void SetHistoryMaxCount(int Value);
+  int VisitedMaxCount() const { return visited_max_count_; }
+  void SetVisitedMaxCount(int Value);
+  const std::string& ServerRoot() const { return server_root_; }
+  void SetServerRoot(const std::string& Value);
+  double PrintMarginLeft = 2.0;
+  double PrintMarginRight = 2.0;
+  double PrintMarginTop = 2.0;
+  double PrintMarginBottom = 2.0;
+
+  // ---- events
+  THotSpotEvent OnHotSpotCovered;
+  THotSpotClickEvent OnHotSpotClick;
+  // Fired after a form was submitted, once the click that submitted it has finished.
+  const TFormSubmitEvent& OnFormSubmit() const { return on_form_submit_; }
+  void SetOnFormSubmit(TFormSubmitEvent Value);
+  // Events the document raises itself: each setter hands a copy to the document.
+  const TGetBitmapEvent& OnBitmapRequest() const { return on_bitmap_request_; }
+  void SetOnBitmapRequest(TGetBitmapEvent Value);
+  const TGetImageEvent& OnImageRequest() const { return on_image_request_; }
+  void SetOnImageRequest(TGetImageEvent Value);
+  const TScriptEvent& OnScript() const { return on_script_; }
+  void SetOnScript(TScriptEvent Value);
+  const TObjectClickEvent& OnObjectClick() const { return on_object_click_; }
+  void SetOnObjectClick(TObjectClickEvent Value);
+  const TPanelCreateEvent& OnPanelCreate() const { return on_panel_create_; }
+  void SetOnPanelCreate(TPanelCreateEvent Value);
+  const TPanelDestroyEvent& OnPanelDestroy() const { return on_panel_destroy_; }
+  void SetOnPanelDestroy(TPanelDestroyEvent Value);
+  TNotifyEvent OnHistoryChange;
+  TProcessingEvent OnProcessing;
+  TViewerSoundEvent OnSoundRequest;
+  TViewerMetaEvent OnMeta;
+  TMetaRefreshType OnMetaRefresh;
+  TPagePrintedEvent OnPrintHeader;
+  TPagePrintedEvent OnPrintFooter;
+
+  // The document's link font runs and form controls.
+  TPtrList<TFontObj>* LinkRuns() const { return document_->LinkRuns.get(); }
+  TPtrList<TFormControlObj>* DocumentControls() const { return document_->Controls.get(); }
+
+  // ---- state the document, the reader and the tests look at
+  bool IsProcessing() const { return processing_; }
+  bool InLayout() const { return in_layout_; }
+  TSectionList* Document() const { return document_.get(); }
+  TPaintPanel* PaintPanel() const { return paint_panel_; }
+  T32ScrollBar* VScrollBar() const { return vscroll_; }
+  TScrollBar* HScrollBar() const { return hscroll_; }
+  TPanel* BorderPanel() const { return border_panel_; }
+  TStringBitmapList* ImageCache() const { return image_cache_.get(); }
+  TPageKind PageKind() const { return page_kind_; }
+  int DocHeight() const { return doc_height_; }
+  int DocWidth() const { return doc_width_; }
+  int ScrollWidth() const { return scroll_width_; }
+  int SurfaceHeight() const;
+  int SurfaceWidth() const;
+  // The full path of a reference of the shown page.
+  virtual std::string ResolveFileName(const std::string& Reference);
+
+  // ---- drawing and scrolling (the surface and bars call these)
+  virtual void PaintDocument(TObject* Sender);
+  // The surface's mouse events. Links, selection and panning are not built yet: the
+  // viewer takes the focus and reports the events as its own.
+  virtual void PanelMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                              int Y);
+  virtual void PanelMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  virtual void PanelMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void ArrangeScrollBars();
+  // The vertical bar scrolled from oldPos to newPos (already applied to the bar).
+  void VScrollTo(int oldPos, int newPos);
+  int HScrollPos() const;
+  void UpdateBorder();
+  // The viewer never paints its own face: invalidating it repaints the drawing surface.
+  void Invalidate();
+  // The reader's META callback.
+  void MetaHandler(TObject* Sender, const std::string& HttpEq, const std::string& Name,
+                   const std::string& Content);
+
+  // Shows the error of a section that layout had to drop (an error box); called only
+  // after layout has ended.
+  virtual void ShowLayoutError(const std::string& Message);
+
+  // ---- window system handlers
+  void Resize() override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void DoEnter() override;
+  void DoExit() override;
+
+ private:
+  friend class TPaintPanel;
+  class TBusyScope;
+
+  void OpenPageOfKind(const std::string& FileName, TPageKind Kind);
+  void FetchBackgroundPicture();
+  void ShowPendingLayoutErrors();
+  void LoadPageFile(const std::string& Name, TPageKind Kind);
+  void PrepareLoad();
+  void AfterParse();
+  void LayoutDocument();
+  void Relayout();
+  void SetProcessing(bool Value);
+  void PushHistory(const std::string& Name, const std::string& Title, TViewPosition Position,
+                   TPageKind Kind);
+  void EmptyHistory();
+  void MarkVisitedLinks();
+  void RecordVisitedLink(const std::string& Target);
+  void SetHScrollPos(int Pos);
+  void HScrollChanged(int& ScrollPos);
+  void MouseWheelScroll(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos,
+                        bool& Handled);
+  void SectionBackgroundChanged(TObject* Sender);
+  void ScrollControlIntoView(TObject* Sender);
+  void QueueFormSubmit(TObject* Sender, const std::string& Action, const std::string& Target,
+                       const std::string& EncType, const std::string& Method, TStringList* Results);
+  int SectionAtY(int Y) const;
+
+  bool in_layout_ = false;
+  std::string page_title_;
+  std::string active_url_;
+  std::string active_target_;
+  std::string base_;
+  std::string base_target_;
+  std::string page_file_name_;
+  TIDNameList* names_ = nullptr;
+  TPageKind page_kind_ = pkHtml;
+  std::string refresh_url_;
+  int refresh_delay_ = 0;
+  // History: entry 0 is the newest.
+  TStringList history_files_;
+  TStringList history_titles_;
+  struct PositionObj {
+    TViewPosition ScrollPosition;
+    TPageKind PageKind;
+  };
+  std::vector<PositionObj> history_positions_;
+  int history_pos_ = 0;
+  int history_max_count_ = 0;
+  std::string def_font_name_ = "Times New Roman";
+  std::string def_pre_font_name_ = "Courier New";
+  TColor def_font_color_ = clBtnText;
+  TColor def_hot_spot_color_ = clBlue;
+  TColor def_visited_link_color_ = clPurple;
+  TColor def_over_link_color_ = clBlue;
+  int visited_max_count_ = 50;
+  TColor def_background_ = clBtnFace;
+  int def_font_size_ = 12;
+  bool processing_ = false;
+  // The OnProcessing handler is running: loads asked from it are ignored.
+  int firing_processing_ = 0;
+  TFormSubmitEvent on_form_submit_;
+  TGetBitmapEvent on_bitmap_request_;
+  TGetImageEvent on_image_request_;
+  TScriptEvent on_script_;
+  TObjectClickEvent on_object_click_;
+  TPanelCreateEvent on_panel_create_;
+  TPanelDestroyEvent on_panel_destroy_;
+  std::string form_action_, form_target_, form_enc_type_, form_method_;
+  TStringList* form_results_ = nullptr;
+  int image_cache_count_ = 5;
+  bool no_select_ = false;
+  TScrollStyle scroll_bars_ = ssBoth;
+  THTMLBorderStyle border_style_ = htFocused;
+  int caret_index_ = 0;
+  ThtmlViewerOptions ht_options_{htPrintTableBackground};
+  int scroll_width_ = 16;
+  int doc_width_ = 0;
+  int doc_height_ = 0;
+  TFontCharset char_set_ = DEFAULT_CHARSET;
+  int margin_height_ = 5;
+  int margin_width_ = 10;
+  std::string server_root_;
+  std::unique_ptr<TStringBitmapList> image_cache_;
+  std::unique_ptr<TSectionList> document_;
+  std::unique_ptr<TTimer> hover_timer_;
+  TPaintPanel* paint_panel_ = nullptr;
+  TPanel* border_panel_ = nullptr;
+  T32ScrollBar* vscroll_ = nullptr;
+  TScrollBar* hscroll_ = nullptr;
+  int sel_anchor_ = -1;
+  // Middle-button panning is running.
+  bool panning_ = false;
+  TStringList visited_;
+};

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include "text_section_fixture.h"
+
+namespace {
+
+struct Token {
+  std::string Text;
+  int SourcePos;
+  bool NoWrap = false;
+};
+
+struct BuildCase {
+  const char* Name;
+  std::vector<Token> Tokens;
+  std::string Buffer;
+  std::vector<int> Positions;
+};
+
+class TextSectionBuilding : public ::testing::Test, public TextSectionFixture {};
+
+TEST_F(TextSectionBuilding, BlanksCollapseAndSourcePositionsStay) {
+  const std::vector<BuildCase> cases = {
+      {"space then space", {{"a ", 0}, {" b", 10}}, "a b", {0, 1, 11}},
+      {"no leading space", {{" a", 0}}, "a", {1}},
+      {"space-only token after space", {{"a ", 0}, {" ", 5}, {"b", 6}}, "a b", {0, 1, 6}},
+      {"break replaces the space",
+       {{"a ", 0}, {"\x08", 4}, {" b", 7}},
+       "a\x08"
+       "b",
+       {0, 1, 8}},
+      {"break at the start stays",
+       {{"\x08", 3}, {"a", 4}},
+       "\x08"
+       "a",
+       {3, 4}},
+      {"break after a letter", {{"a", 0}, {"\x08", 1}}, "a\x08", {0, 1}},
+      {"no-break blanks: last of a run",
+       {{"a\x05\x05"
+         "b",
+         0, true}},
+       "a\xA0"
+       "b",
+       {0, 2, 3}},
+      {"no-break blank after space",
+       {{"a \x05\x05"
+         "b",
+         0, true}},
+       "a b",
+       {0, 1, 4}},
+      {"no-break blank before space", {{"a\x05 b", 0, true}}, "a b", {0, 2, 3}},
+      {"no-break blank at the start",
+       {{"\x05"
+         "a",
+         0, true}},
+       "a",
+       {1}},
+      {"no-break blank after hard space",
+       {{"a\x05", 0, true},
+        {"\x05"
+         "b",
+         5, true}},
+       "a\xA0"
+       "b",
+       {0, 1, 6}},
+      {"ordinary space inside no-break run kept", {{"a", 0}, {" b", 1, true}}, "a b", {0, 1, 2}},
+  };
+  for (const BuildCase& c : cases) {
+    auto s = NewSection();
+    for (const Token& t : c.Tokens) Append(*s, t.Text, t.SourcePos, t.NoWrap);
+    EXPECT_EQ(s->TextBuffer, c.Buffer) << c.Name;
+    EXPECT_EQ(s->PosCount, int(c.Buffer.size())) << c.Name;
+    EXPECT_EQ(s->SourcePositions, c.Positions) << c.Name;
+  }
+}
+
+TEST_F(TextSectionBuilding, SourceIndexKeepsRunsOfPositions) {
+  auto s = NewSection();
+  Append(*s, "ab ", 0);
+  Append(*s, " cd", 10);
+  Append(*s, "e", 13);
+  s->BuildSourceIndex();
+  ASSERT_EQ(s->SourceIndex.size(), 2u);
+  EXPECT_EQ(s->SourceIndex[0].DocOffset, 0);
+  EXPECT_EQ(s->SourceIndex[0].SourceStart, 0);
+  EXPECT_EQ(s->SourceIndex[1].DocOffset, 3);
+  EXPECT_EQ(s->SourceIndex[1].SourceStart, 11);
+  EXPECT_TRUE(s->SourcePositions.empty());
+}
+
+TEST_F(TextSectionBuilding, LongParagraphKeepsEveryPosition) {
+  auto s = NewSection();
+  for (int i = 0; i < 5000; ++i) Append(*s, "x", i);
+  ASSERT_EQ(s->PosCount, 5000);
+  EXPECT_EQ(s->SourcePositions[4999], 4999);
+  EXPECT_GE(s->SourceCapacity, 5001);
+}
+
+TEST_F(TextSectionBuilding, EnsureNotEmptyLeavesOneSpace) {
+  auto s = NewSection();
+  s->EnsureNotEmpty(7);
+  EXPECT_EQ(s->TextBuffer, " ");
+  EXPECT_EQ(s->SourcePositions, std::vector<int>{7});
+  s->EnsureNotEmpty(9);
+  EXPECT_EQ(s->TextBuffer, " ");
+}
+
+TEST_F(TextSectionBuilding, LeadingSpaceAfterFloatsOnlyIsDropped) {
+  auto left = Attributes({{symAlign, "left"}, {symWidth, "20"}, {symHeight, "20"}});
+  auto s = NewSection();
+  s->AppendImage(left.get(), nullptr, 0);
+  Append(*s, " a", 1);
+  EXPECT_EQ(s->TextBuffer,
+            "\x04"
+            "a");
+  auto t = NewSection();
+  t->AppendImage(nullptr, nullptr, 0);  // inline picture
+  Append(*t, " a", 1);
+  EXPECT_EQ(t->TextBuffer, "\x04 a");
+  NoWrapMode = true;
+  auto u = NewSection();
+  u->AppendImage(left.get(), nullptr, 0);
+  NoWrapMode = false;
+  EXPECT_EQ(u->TextBuffer, "\x07");
+}
+
+TEST_F(TextSectionBuilding, FontRunsAndLinkRuns) {
+  TUrlTarget link;
+  link.SetLink("a.htm", "");
+  auto s = NewSection(nullptr, &link);
+  ASSERT_EQ(Doc.LinkRuns->Count(), 1);
+  s->SwitchFont(&Style);
+  s->SwitchFont(&Style);
+  EXPECT_EQ(s->FontRuns.Count(), 1);
+  EXPECT_EQ(Doc.LinkRuns->Count(), 1);
+  EXPECT_NE(s->FontRuns.Last()->FontHover, nullptr);
+  EXPECT_NE(s->FontRuns.Last()->FontVisited, nullptr);
+  Append(*s, "ab", 0);
+  s->SwitchFont(&Style);
+  EXPECT_EQ(s->FontRuns.Count(), 2);
+  EXPECT_EQ(Doc.LinkRuns->Count(), 2);
+  EXPECT_EQ(s->FontRuns.Last()->RunLink.Serial, link.Serial);
+  Append(*s, "c", 2);
+  TUrlTarget none;
+  s->BeginLink(symEndA, &Doc, &none, &Style);  // the text after the link
+  Append(*s, "d", 3);
+  EXPECT_EQ(s->FontRuns.Count(), 3);
+  EXPECT_TRUE(s->FontRuns.Last()->RunLink.Url.empty());
+  EXPECT_EQ(Doc.LinkRuns->Count(), 2);
+  int index;
+  EXPECT_EQ(s->FontRuns.RunAt(1, index), s->FontRuns.Items(0));
+  EXPECT_EQ(s->FontRuns.RunAt(2, index), s->FontRuns.Items(1));
+  EXPECT_EQ(s->FontRuns.RunAt(99, index), s->FontRuns.Items(2));
+  EXPECT_EQ(s->FontRuns.RunLengthFrom(0, s->PosCount), 2);
+  EXPECT_EQ(s->FontRuns.RunLengthFrom(3, s->PosCount), 1);
+  TFontObj::SetHoverForLink(s->FontRuns.Items(0), Doc.LinkRuns.get(), true);
+  EXPECT_TRUE(s->FontRuns.Items(1)->IsHovered);
+  EXPECT_FALSE(s->FontRuns.Items(2)->IsHovered);
+  s->ReleaseLinkFonts();
+  EXPECT_EQ(Doc.LinkRuns->Count(), 0);
+}
+
+TEST_F(TextSectionBuilding, ClearFromAttributeAndStyle) {
+  struct Case {
+    const char* Attribute;
+    const char* StyleClear;
+    int Kind;
+  };
+  for (Case c : {Case{"left", nullptr, 1}, Case{"RIGHT", nullptr, 2}, Case{"all", nullptr, 3},
+                 Case{"junk", nullptr, 3}, Case{"right", "left", 1}, Case{"left", "none", 0}}) {
+    auto attributes = Attributes({{symClear, c.Attribute}});
+    Style.Slots[piClear] = c.StyleClear ? TPropertyValue::Text(c.StyleClear) : TPropertyValue();
+    EXPECT_EQ(NewSection(attributes.get())->ClearKind, c.Kind) << c.Attribute;
+  }
+}
+
+TEST_F(TextSectionBuilding, FormControlMarkers) {
+  struct Case {
+    const char* Type;
+    std::string Buffer;
+    int Controls;
+  };
+  for (Case c : {Case{"IMAGE", "\x04", 0}, Case{"hidden", "", 0}, Case{"bogus", "\x02", 1},
+                 Case{"checkbox", "\x02", 1}}) {
+    auto s = NewSection();
+    auto attributes = Attributes({{symType, c.Type}});
+    EXPECT_NE(s->AppendFormControl(symInput, &Doc, attributes.get(), nullptr, 0), nullptr);
+    EXPECT_EQ(s->TextBuffer, c.Buffer) << c.Type;
+    EXPECT_EQ(s->SectionControls.Count(), c.Controls) << c.Type;
+  }
+}
+
+}  // namespace

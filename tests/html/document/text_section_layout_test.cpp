@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include "platform/bitmap.h"
+#include "text_section_fixture.h"
+
+namespace {
+
+class TextSectionLayout : public ::testing::Test, public TextSectionFixture {
+ protected:
+  TBitmap Bitmap;
+  TCanvas* Canvas = nullptr;
+  IndentManager Indents;
+
+  void SetUp() override {
+    Bitmap.SetSize(10, 10);
+    Canvas = Bitmap.Canvas();
+  }
+
+  // Lays the section out at Y in a cell of the width, as a cell would.
+  int Layout(TSection& s, int width, int y = 0) {
+    Indents.SetLimits(0, width);
+    int maxWidth = 0, curs = 0;
+    return s.ComputeLayout(Canvas, 0, y, 1000, 1000, width, 0, &Indents, maxWidth, curs);
+  }
+  int LayoutMax(TSection& s, int width) {
+    Indents.SetLimits(0, width);
+    int maxWidth = 0, curs = 0;
+    s.ComputeLayout(Canvas, 0, 0, 1000, 1000, width, 0, &Indents, maxWidth, curs);
+    return maxWidth;
+  }
+  int Width(const std::string& text) {
+    Canvas->SetFont(*Style.BuildFont());
+    return Canvas->TextWidth(text);
+  }
+  int LineSpan() {
+    auto font = Style.BuildFont();
+    TTextMetric tm = font->Metrics();
+    return tm.tmHeight + tm.tmExternalLeading;
+  }
+  std::vector<int> Starts(const TSection& s) {
+    std::vector<int> starts;
+    for (const LineRec& line : s.Lines) starts.push_back(line.LineStart);
+    return starts;
+  }
+};
+
+TEST_F(TextSectionLayout, BreaksAtSpacesAtSeveralWidths) {
+  auto s = NewSection();
+  Append(*s, "abc def ghi jkl mno", 0);
+  const int two = Width("abc def ") + 2;
+  const int three = Width("abc def ghi ") + 2;
+  struct Case {
+    int Width;
+    std::vector<int> Starts;
+  };
+  for (Case c : {Case{two, {0, 8, 16}}, Case{three, {0, 12}},
+                 Case{Width("abc") + 1, {0, 4, 8, 12, 16}}, Case{2000, {0}}}) {
+    Layout(*s, c.Width);
+    EXPECT_EQ(Starts(*s), c.Starts) << c.Width;
+    int y = 0;
+    for (const LineRec& line : s->Lines) {
+      EXPECT_EQ(line.LineIndent, 0);
+      EXPECT_EQ(line.LineTextHeight, LineSpan());
+      EXPECT_EQ(line.LineWidth, c.Width);
+      y += line.TotalHeight();
+    }
+    EXPECT_EQ(s->FlowHeight, y);
+    EXPECT_EQ(s->FlowHeight, LineSpan() * int(c.Starts.size()));
+  }
+  // The space that ends a line stays with it.
+  Layout(*s, two);
+  EXPECT_EQ(s->Lines[0].CharCount, 8);
+}
+
+TEST_F(TextSectionLayout, LinesNarrowBesideFloatBands) {
+  auto s = NewSection();
+  Append(*s, "abc def ghi jkl mno", 0);
+  const int width = Width("abc def ") + 2 + 60;
+  Indents.SetLimits(0, width);
+  // A left float 60 wide over the first line, a right one over the second.
+  const int h = LineSpan();
+  Indents.AddLeftBand({60, 0, h, nullptr, false});
+  Indents.AddRightBand({width - 60, h, 2 * h, nullptr, false});
+  int maxWidth = 0, curs = 0;
+  s->ComputeLayout(Canvas, 0, 0, 1000, 1000, width, 0, &Indents, maxWidth, curs);
+  EXPECT_EQ(Starts(*s), (std::vector<int>{0, 8, 16}));
+  EXPECT_EQ(s->Lines[0].LineIndent, 60);
+  EXPECT_EQ(s->Lines[1].LineIndent, 0);
+  EXPECT_EQ(s->Lines[1].LineWidth, width - 60);
+  EXPECT_EQ(s->Lines[2].LineIndent, 0);
+  EXPECT_EQ(curs, s->PosCount);
+}
+
+TEST_F(TextSectionLayout, LongWordMovesBelowFloatOrOverflows) {
+  auto s = NewSection();
+  Append(*s, "abcdefghijkl", 0);
+  const int word = Width("abcdefghijkl");
+  Indents.SetLimits(0, word + 10);
+  Indents.AddLeftBand({40, 0, 100, nullptr, false});
+  int maxWidth = 0, curs = 0;
+  s->ComputeLayout(Canvas, 0, 0, 1000, 1000, word + 10, 0, &Indents, maxWidth, curs);
+  ASSERT_EQ(s->Lines.size(), 2u);
+  EXPECT_EQ(s->Lines[0].CharCount, 0);  // the gap beside the float
+  EXPECT_EQ(s->Lines[0].TotalHeight(), 100);
+  EXPECT_EQ(s->Lines[1].CharCount, 12);
+  EXPECT_EQ(s->Lines[1].LineIndent, 0);
+  EXPECT_EQ(s->FlowHeight, 100 + LineSpan());
+
+  Indents.ClearBands();
+  EXPECT_EQ(LayoutMax(*s, word / 2), word);
+  EXPECT_EQ(s->Lines.size(), 1u);
+}
+
+TEST_F(TextSectionLayout, LineBreakEndsTheLine) {
+  auto s = NewSection();
+  Append(*s, "ab", 0);
+  Append(*s, "\x08", 2);
+  Append(*s, "cd", 3);
+  Layout(*s, 2000);
+  EXPECT_EQ(Starts(*s), (std::vector<int>{0, 3}));
+}
+
+TEST_F(TextSectionLayout, AlignmentLeavesTrailingSpaceOut) {
+  Style.Slots[piTextAlign] = TPropertyValue::Text("right");
+  auto r = NewSection();
+  Append(*r, "abc def", 0);
+  const int width = Width("abc ") + 4;
+  Layout(*r, width);
+  ASSERT_EQ(r->Lines.size(), 2u);
+  EXPECT_EQ(r->Lines[0].LineIndent, width - Width("abc"));
+  Style.Slots[piTextAlign] = TPropertyValue::Text("center");
+  auto c = NewSection();
+  Append(*c, "abc def", 0);
+  Layout(*c, width);
+  EXPECT_EQ(c->Lines[0].LineIndent, (width - Width("abc")) / 2);
+}
+
+TEST_F(TextSectionLayout, LineHeightAndObjectsShareTheSpace) {
+  auto s = NewSection();
+  Append(*s, "abc", 0);
+  s->StyleLineHeight = LineSpan() + 5;
+  Layout(*s, 500);
+  EXPECT_EQ(s->Lines[0].SpaceAbove, 2);
+  EXPECT_EQ(s->Lines[0].SpaceBelow, 3);
+
+  const int T = LineSpan();
+  auto m = NewSection();
+  Append(*m, "ab ", 0);
+  auto middle = Attributes({{symAlign, "middle"}, {symWidth, "10"}, {symHeight, "40"}});
+  m->AppendImage(middle.get(), nullptr, 3);
+  Layout(*m, 500);
+  EXPECT_EQ(m->Lines[0].SpaceBelow, (40 - T) / 2);
+  EXPECT_EQ(m->Lines[0].SpaceAbove, 40 - T - (40 - T) / 2);
+
+  auto b = NewSection();
+  Append(*b, "ab ", 0);
+  auto bottom = Attributes({{symWidth, "10"}, {symHeight, "40"}});
+  b->AppendImage(bottom.get(), nullptr, 3);
+  Layout(*b, 500);
+  EXPECT_EQ(b->Lines[0].SpaceBelow, 0);
+  EXPECT_EQ(b->Lines[0].SpaceAbove, 40 - (T - b->Lines[0].LineDescent));
+}
+
+TEST_F(TextSectionLayout, ClearBothStartsBelowBothFloats) {
+  auto s = NewSection();
+  Append(*s, "abc", 0);
+  s->ClearKind = 3;
+  Indents.SetLimits(0, 500);
+  Indents.AddLeftBand({50, 0, 100, nullptr, false});
+  Indents.AddRightBand({450, 0, 150, nullptr, false});
+  int maxWidth = 0, curs = 0;
+  s->ComputeLayout(Canvas, 0, 20, 1000, 1000, 500, 0, &Indents, maxWidth, curs);
+  ASSERT_EQ(s->Lines.size(), 2u);
+  EXPECT_EQ(20 + s->Lines[0].TotalHeight(), 150);
+}
+
+TEST_F(TextSectionLayout, FloatingPictureNarrowsItsOwnOrLaterLines) {
+  auto left = Attributes({{symAlign, "left"}, {symWidth, "50"}, {symHeight, "100"}});
+  const int width = Width("abc def ") + 2 + 56;
+  auto s = NewSection();
+  s->AppendImage(left.get(), nullptr, 0);
+  Append(*s, "abc def ghi jkl", 1);
+  Layout(*s, width);
+  EXPECT_EQ(s->Lines[0].LineIndent, 56);  // 50 and 3 on each side
+  EXPECT_EQ(Starts(*s), (std::vector<int>{0, 9}));
+  EXPECT_EQ(s->InlineObjects.Items(0)->FloatX, 3);
+
+  Indents.ClearBands();
+  auto t = NewSection();
+  Append(*t, "abc ", 0);
+  t->AppendImage(left.get(), nullptr, 4);
+  Append(*t, "def ghi jkl mno pqr stu vwx", 5);
+  Layout(*t, Width("abc def ghi ") + 58);
+  ASSERT_GE(t->Lines.size(), 2u);
+  EXPECT_EQ(t->Lines[0].LineIndent, 0);
+  EXPECT_EQ(t->Lines[1].LineIndent, 56);
+  EXPECT_EQ(t->ExtentHeight, t->Lines[0].TotalHeight() + 100);
+}
+
+// A float at the start of a no-break run in a room too narrow for the text
+// is placed once; the text goes below it and layout ends.
+TEST_F(TextSectionLayout, NoBreakFloatInNarrowRoomTerminates) {
+  auto left = Attributes({{symAlign, "left"}, {symWidth, "100"}, {symHeight, "40"}});
+  auto s = NewSection();
+  NoWrapMode = true;
+  s->AppendImage(left.get(), nullptr, 0);
+  NoWrapMode = false;
+  Append(*s, "averyverylongword\x05more", 1, true);
+  const int room = 120;
+  Layout(*s, room);
+  EXPECT_EQ(Indents.LeftBandCount(), 1);
+  ASSERT_LE(s->Lines.size(), 4u);
+  int y = 0, textY = -1;
+  int chars = 0;
+  for (const LineRec& line : s->Lines) {
+    if (line.CharCount > 0 && s->TextBuffer[size_t(line.LineStart)] == 'a') textY = y;
+    chars += line.CharCount;
+    y += line.TotalHeight();
+  }
+  EXPECT_EQ(chars, s->PosCount);
+  EXPECT_GE(textY, 40);
+  EXPECT_EQ(s->Lines[0].LineStart, 0);
+}
+
+TEST_F(TextSectionLayout, MeasuringEndsAndProgresses) {
+  auto s = NewSection();
+  Append(*s, "abc def", 0);
+  EXPECT_EQ(s->CountUpToX(Canvas, -50, 7, 0), 0);
+  EXPECT_EQ(s->CountUpToX(Canvas, 100000, 7, 0), 7);
+  EXPECT_EQ(s->CountUpToX(Canvas, Width("abc") + 1, 7, 0), 3);
+  // Block bands that cross leave no room at all; every line still takes a word.
+  TObject block;
+  Indents.SetLimits(0, 100);
+  Indents.CurrentOwner = &block;
+  Indents.PushLeft(80, 0);
+  Indents.PushRight(20, 0);
+  int maxWidth = 0, curs = 0;
+  std::vector<TFloatingObj*> later;
+  int fh = 0;
+  EXPECT_EQ(s->FitCharCount(Canvas, 0, later, fh, &Indents, 0, 0, 7), 0);
+  s->ComputeLayout(Canvas, 0, 0, 1000, 1000, 100, 0, &Indents, maxWidth, curs);
+  EXPECT_EQ(Starts(*s), (std::vector<int>{0, 4}));
+}
+
+TEST_F(TextSectionLayout, MinimumAndMaximumWidths) {
+  struct Case {
+    std::string Text;
+    std::string Widest;
+    std::string Longest;
+  };
+  for (const Case& c : {Case{"aa bbbb c", "aa bbbb c", "bbbb"}, Case{" x yyy", "x yyy", "yyy"}}) {
+    auto s = NewSection();
+    Append(*s, c.Text, 0);
+    int minimum = -1, maximum = -1;
+    s->MeasureWidths(Canvas, minimum, maximum);
+    EXPECT_EQ(maximum, Width(c.Widest)) << c.Text;
+    EXPECT_EQ(minimum, Width(c.Longest)) << c.Text;
+  }
+  auto s = NewSection();
+  Append(*s, "aa", 0);
+  Append(*s, "\x08", 2);
+  Append(*s, "bbbbbb cc", 3);
+  auto left = Attributes({{symAlign, "left"}, {symWidth, "30"}, {symHeight, "10"}});
+  s->AppendImage(left.get(), nullptr, 12);
+  int minimum = 0, maximum = 0;
+  s->MeasureWidths(Canvas, minimum, maximum);
+  EXPECT_EQ(maximum, 36 + Width("bbbbbb cc"));
+  EXPECT_EQ(minimum, std::max(36, Width("bbbbbb")));
+}
+
+TEST_F(TextSectionLayout, EmptySectionIsAsTallAsItsClearance) {
+  auto s = NewSection();
+  s->ClearKind = 1;
+  Indents.SetLimits(0, 300);
+  Indents.AddLeftBand({50, 0, 80, nullptr, false});
+  int maxWidth = 5, curs = 3;
+  EXPECT_EQ(s->ComputeLayout(Canvas, 0, 10, 1000, 1000, 300, 0, &Indents, maxWidth, curs), 70);
+  EXPECT_EQ(maxWidth, 0);
+  EXPECT_EQ(curs, 3);
+}
+
+}  // namespace

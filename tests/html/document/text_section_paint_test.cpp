@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "platform/bitmap.h"
+#include "text_section_fixture.h"
+
+namespace {
+
+// "Привет abc" in windows-1251.
+const std::string kText = "\xCF\xF0\xE8\xE2\xE5\xF2 abc";
+
+class TextSectionPaint : public ::testing::Test, public TextSectionFixture {
+ protected:
+  static constexpr int W = 200, H = 40;
+  IndentManager Indents;
+  std::unique_ptr<TSection> Section;
+
+  void SetUp() override {
+    Style.FontCharset = RUSSIAN_CHARSET;
+    Section = NewSection();
+    Append(*Section, kText, 0);
+    TBitmap measure;
+    measure.SetSize(4, 4);
+    Indents.SetLimits(0, W);
+    int maxWidth = 0, curs = 0;
+    Section->ComputeLayout(measure.Canvas(), 0, 0, 1000, 1000, W, 0, &Indents, maxWidth, curs);
+  }
+
+  static void Clear(TBitmap& b) {
+    b.SetSize(W, H);
+    b.Canvas()->Brush()->Color = clWhite;
+    b.Canvas()->Brush()->Style = bsSolid;
+    b.Canvas()->FillRect({0, 0, W, H});
+  }
+  void Paint(TBitmap& b) {
+    Clear(b);
+    Indents.SetLimits(0, W);
+    Section->PaintContent(b.Canvas(), {0, 0, W, H}, &Indents, 0, 0, 0);
+  }
+  // The text as the canvas itself draws it at the line's baseline.
+  void Reference(TBitmap& b, int dy) {
+    Clear(b);
+    TCanvas* c = b.Canvas();
+    c->SetFont(*Style.BuildFont());
+    c->SetTextAlign(TA_BASELINE);
+    c->SetBkMode(TRANSPARENT);
+    c->SetTextColor(clBlack);
+    const LineRec& line = Section->Lines[0];
+    c->ExtTextOut(line.LineIndent, line.LineTextHeight - line.LineDescent - dy, 0, nullptr, kText);
+  }
+  static int Dark(TBitmap& b, const TRect& r) {
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) {
+        const TColor p = b.Canvas()->Pixels(x, y);
+        if (GetRValue(p) + GetGValue(p) + GetBValue(p) < 3 * 96) ++n;
+      }
+    return n;
+  }
+  static int Differences(TBitmap& a, TBitmap& b) {
+    int n = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        if (a.Canvas()->Pixels(x, y) != b.Canvas()->Pixels(x, y)) ++n;
+    return n;
+  }
+  int TextWidth(const std::string& text) {
+    TBitmap b;
+    b.SetSize(4, 4);
+    b.Canvas()->SetFont(*Style.BuildFont());
+    return b.Canvas()->TextWidth(text);
+  }
+};
+
+TEST_F(TextSectionPaint, DrawsItsTextAtTheLineBaseline) {
+  ASSERT_EQ(Section->Lines.size(), 1u);
+  TBitmap painted, expected;
+  Paint(painted);
+  Reference(expected, 0);
+  const int cyrillic = TextWidth(kText.substr(0, 6));
+  const LineRec& line = Section->Lines[0];
+  EXPECT_GT(Dark(painted, {0, 0, cyrillic, line.LineTextHeight}), 30);
+  EXPECT_EQ(Dark(painted, {TextWidth(kText) + 2, 0, W, H}), 0);
+  EXPECT_EQ(Differences(painted, expected), 0);
+  EXPECT_EQ(line.DrawnX, 0);
+  EXPECT_EQ(line.TextTop, 0);
+}
+
+TEST_F(TextSectionPaint, ScrollMovesTheTextUp) {
+  Doc.ScrollTop = 5;
+  TBitmap painted, expected;
+  Paint(painted);
+  Reference(expected, 5);
+  EXPECT_EQ(Differences(painted, expected), 0);
+  // Scrolled out of the clip: nothing is drawn.
+  Doc.ScrollTop = 100;
+  Paint(painted);
+  EXPECT_EQ(Dark(painted, {0, 0, W, H}), 0);
+}
+
+TEST_F(TextSectionPaint, SelectionSwapsColours) {
+  Doc.SelectionStart = 0;
+  Doc.SelectionEnd = 6;
+  TBitmap painted;
+  Paint(painted);
+  const int cyrillic = TextWidth(kText.substr(0, 6));
+  const LineRec& line = Section->Lines[0];
+  const int area = cyrillic * line.LineTextHeight;
+  const int dark = Dark(painted, {0, 0, cyrillic, line.LineTextHeight});
+  EXPECT_GT(dark, area * 6 / 10);
+  EXPECT_LT(dark, area);  // the letters show in the background colour
+  // The unselected rest is drawn as usual, on white.
+  const int rest = TextWidth(kText.substr(0, 7));
+  EXPECT_LT(Dark(painted, {rest, 0, TextWidth(kText), line.LineTextHeight}),
+            (TextWidth(kText) - rest) * line.LineTextHeight / 2);
+}
+
+TEST_F(TextSectionPaint, ControlsMoveOnlyWhenTheirPlaceChanges) {
+  auto s = NewSection();
+  Append(*s, "ab ", 0);
+  TFormControlObj* control = s->AppendFormControl(symInput, &Doc, nullptr, nullptr, 3);
+  TBitmap b;
+  Clear(b);
+  Indents.SetLimits(0, W);
+  int maxWidth = 0, curs = 0;
+  s->ComputeLayout(b.Canvas(), 0, 0, 1000, 1000, W, 0, &Indents, maxWidth, curs);
+  s->PaintContent(b.Canvas(), {0, 0, W, H}, &Indents, 0, 0, 0);
+  s->PaintContent(b.Canvas(), {0, 0, W, H}, &Indents, 0, 0, 0);
+  EXPECT_EQ(control->HostedMoves, 1);
+  EXPECT_TRUE(control->HostedVisible);
+  EXPECT_EQ(control->HostedLeft, TextWidth("ab "));
+  Doc.ScrollTop = 3;
+  s->PaintContent(b.Canvas(), {0, 0, W, H}, &Indents, 0, 0, 0);
+  EXPECT_EQ(control->HostedMoves, 2);
+}
+
+TEST_F(TextSectionPaint, FloatingPicturesAreQueued) {
+  auto left = Attributes({{symAlign, "left"}, {symWidth, "20"}, {symHeight, "20"}});
+  auto s = NewSection();
+  s->AppendImage(left.get(), nullptr, 0);
+  Append(*s, "abc", 1);
+  TBitmap b;
+  Clear(b);
+  Indents.SetLimits(0, W);
+  int maxWidth = 0, curs = 0;
+  s->ComputeLayout(b.Canvas(), 0, 0, 1000, 1000, W, 0, &Indents, maxWidth, curs);
+  Indents.SetLimits(0, W);
+  Doc.DrawQueue->Clear();
+  s->PaintContent(b.Canvas(), {0, 0, W, H}, &Indents, 0, 0, 0);
+  ASSERT_EQ(Doc.DrawQueue->Count(), 1);
+  EXPECT_EQ(Doc.DrawQueue->Items(0)->X, 3);
+  EXPECT_EQ(Doc.DrawQueue->Items(0)->TopY, 0);
+  EXPECT_EQ(s->Lines[0].LineIndent, 26);
+}
+
+}  // namespace
