@@ -143,6 +143,50 @@ TEST(PageViewerPropertiesTest, SettersPassValuesToTheDocument) {
   EXPECT_EQ(doc->SelectionEnd, -1);
 }
 
+TEST(PageViewerPropertiesTest, EventsReachTheDocument) {
+  TPageViewer v;
+  TSectionList* doc = v.Document();
+  int scripts = 0;
+  v.SetOnScript(
+      [&](TObject*, const std::string&, const std::string&, const std::string&) { ++scripts; });
+  ASSERT_TRUE(doc->OnScript);
+  doc->OnScript(doc, "n", "l", "s");
+  EXPECT_EQ(scripts, 1);
+  v.SetOnBitmapRequest([](TObject*, const std::string&, TBitmap*&, TColor&) {});
+  v.SetOnImageRequest([](TObject*, const std::string&, TMemoryStream*&) {});
+  v.SetOnObjectClick([](TObject*, TObject*, const std::string&) {});
+  v.SetOnPanelCreate(
+      [](TObject*, const std::string&, const std::string&, const std::string&, ThvPanel*) {});
+  v.SetOnPanelDestroy([](TObject*, ThvPanel*) {});
+  EXPECT_TRUE(doc->OnBitmapRequest && doc->OnImageRequest && doc->OnObjectClick &&
+              doc->OnPanelCreate && doc->OnPanelDestroy);
+  v.SetOnScript(nullptr);
+  EXPECT_FALSE(doc->OnScript);
+}
+
+TEST(PageViewerPropertiesTest, FormSubmitRunsAfterTheClickHasFinished) {
+  TPageViewer v;
+  TSectionList* doc = v.Document();
+  EXPECT_FALSE(doc->SubmitRequest);
+  std::vector<std::string> got;
+  TStringList results;
+  TStringList* gotResults = nullptr;
+  v.SetOnFormSubmit([&](TObject* sender, const std::string& action, const std::string& target,
+                        const std::string& encType, const std::string& method, TStringList* r) {
+    EXPECT_EQ(sender, &v);
+    got = {action, target, encType, method};
+    gotResults = r;
+  });
+  ASSERT_TRUE(doc->SubmitRequest);
+  doc->SubmitRequest(doc, "go.htm", "_top", "text/plain", "get", &results);
+  EXPECT_TRUE(got.empty());
+  platform::ProcessMessages();
+  EXPECT_EQ(got, (std::vector<std::string>{"go.htm", "_top", "text/plain", "get"}));
+  EXPECT_EQ(gotResults, &results);
+  v.SetOnFormSubmit(nullptr);
+  EXPECT_FALSE(doc->SubmitRequest);
+}
+
 TEST(PageViewerPropertiesTest, ImagePageNameIsEscaped) {
   EXPECT_EQ(ImagePageSource("/b/pic.gif"), "<img src=\"/b/pic.gif\">");
   EXPECT_EQ(ImagePageSource("/b/a\" onload=\"x&<y>.gif"),
