@@ -105,12 +105,13 @@ class TMainForm : public TForm {
 
   // Lists the books of the working folder in ListBoxContent.
   void ReadMainContent();
+  // Sizes and places that follow the screen height H.
+  void LayOutForScreen(int H);
 
  private:
   void CreateControls();
   void CreatePageViewer();
   void ApplyColours();
-  void LayOutForScreen(int H);
   void ReadConfigLines();
   void ReadLineBlocksIntoTables();
   void ReadBookMarks();
