@@ -546,7 +546,8 @@ std::string TCanvas::GetTextFace() {
 }
 
 bool TCanvas::GetTextExtentPoint32(std::string_view text, TSize& size) {
-  platform::FontEntry& e = platform::FontEntryOf(font_);
+  auto entry = platform::FontEntryOf(font_);
+  platform::FontEntry& e = *entry;
   const auto& w = e.Widths(platform::CodePageOfCharset(font_.Charset()));
   int64_t sum = 0;
   for (char c : text) sum += w[uint8_t(c)] + d_->st.charExtra;
@@ -557,7 +558,8 @@ bool TCanvas::GetTextExtentPoint32(std::string_view text, TSize& size) {
 
 bool TCanvas::GetTextExtentExPoint(std::string_view text, int maxExtent, int* fit, int* dx,
                                    TSize& size) {
-  platform::FontEntry& e = platform::FontEntryOf(font_);
+  auto entry = platform::FontEntryOf(font_);
+  platform::FontEntry& e = *entry;
   const auto& w = e.Widths(platform::CodePageOfCharset(font_.Charset()));
   int64_t sum = 0;
   int n = 0;
@@ -582,7 +584,8 @@ bool TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect* rect, std:
   FollowObjects(*this, *d_);
   QPainter* p = d_->Painter();
   if (!p) return false;
-  platform::FontEntry& e = platform::FontEntryOf(font_);
+  auto entry = platform::FontEntryOf(font_);
+  platform::FontEntry& e = *entry;
   const auto& w = e.Widths(platform::CodePageOfCharset(font_.Charset()));
   const platform::DCState& st = d_->st;
   int64_t total = 0;

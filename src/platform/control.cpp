@@ -511,8 +511,8 @@ void TControl::Repaint() {
   d_->widget->repaint();
 }
 void TControl::Update() {
-  // Pending paint events only.
-  QCoreApplication::sendPostedEvents(d_->widget, QEvent::UpdateRequest);
+  // Paints what is pending for the window now instead of at the next turn of the loop.
+  QCoreApplication::sendPostedEvents(d_->widget->window(), QEvent::UpdateRequest);
 }
 
 void TControl::SetFocus() {

@@ -197,6 +197,16 @@ std::string ResolvePath(const std::string& name) {
   return NameFromDisk(disk);
 }
 
+bool IsDriveOrUncPath(const std::string& name) {
+  if (name.size() >= 2 && IsDelimiter(name[0]) && IsDelimiter(name[1])) return true;
+  size_t colon = name.find(':');
+  if (colon == std::string::npos) return false;
+  // "c:", "c:\x" and scheme names such as "file:" all stop before the first delimiter.
+  for (size_t i = 0; i < colon; ++i)
+    if (IsDelimiter(name[i])) return false;
+  return colon > 0;
+}
+
 void ClearPathCache() {
   std::lock_guard<std::mutex> lock(gCacheMutex);
   gListings.clear();

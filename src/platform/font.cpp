@@ -68,13 +68,58 @@ QFont MakeQFont(const std::string& family, int pixelSize, TFontStyles style, TFo
   // Text extents add up character by character, as the window system's do.
   f.setKerning(false);
   f.setHintingPreference(QFont::PreferFullHinting);
-  f.setStyleStrategy(QFont::PreferAntialias);
+  // No ligatures either: every byte keeps its own advance.
+  f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::PreferNoShaping));
   if (pitch == fpFixed) f.setFixedPitch(true);
   return f;
 }
 
+// What a face name stands for, looked up once per name.
+struct FaceInfo {
+  std::string family;
+  std::string windowsFace;
+  int cellAt100 = 0;  // ascent plus descent at a pixel size of 100, 0 until needed
+};
+
+constexpr size_t kMaxCachedFaces = 4096;
+constexpr size_t kMaxCachedFonts = 8192;
 std::mutex gFontMutex;
-std::unordered_map<std::string, std::unique_ptr<platform::FontEntry>> gFonts;
+std::unordered_map<std::string, FaceInfo> gFaces;
+std::unordered_map<std::string, std::shared_ptr<platform::FontEntry>> gFonts;
+
+// Called with gFontMutex held.
+FaceInfo& FaceOf(const std::string& name) {
+  auto it = gFaces.find(name);
+  if (it != gFaces.end()) return it->second;
+  // Pages may name any number of faces; names are cheap to look up again.
+  if (gFaces.size() >= kMaxCachedFaces) gFaces.clear();
+  FaceInfo info;
+  info.family = platform::MapFaceName(name);
+  if (const Alias* a = FindAlias(name))
+    info.windowsFace = a->windowsName;
+  else if (!name.empty() && FamilyInstalled(name))
+    info.windowsFace = name;
+  else
+    info.windowsFace = kFallbackWindowsFace;
+  return gFaces.emplace(name, std::move(info)).first->second;
+}
+
+int CellAt100(FaceInfo& face) {
+  if (face.cellAt100 == 0) {
+    QFontMetrics fm(MakeQFont(face.family, 100, {}, fpDefault));
+    face.cellAt100 = std::max(1, fm.ascent() + fm.descent());
+  }
+  return face.cellAt100;
+}
+
+int PixelSizeFor(FaceInfo& face, int height) {
+  if (height < 0) return int(std::min(-int64_t(height), int64_t(kMaxPixelSize)));
+  if (height == 0) return kDefaultPixelSize;
+  // A positive height is the cell height: scale from the face's cell at a reference size.
+  int cell = CellAt100(face);
+  int64_t px = (int64_t(std::min(height, kMaxPixelSize * 4)) * 100 + cell / 2) / cell;
+  return int(std::clamp<int64_t>(px, 1, kMaxPixelSize));
+}
 
 }  // namespace
 
@@ -100,17 +145,18 @@ void TFont::SetSize(int points) {
 }
 
 TTextMetric TFont::Metrics() const {
-  TTextMetric tm = platform::FontEntryOf(*this).metrics;
+  TTextMetric tm = platform::FontEntryOf(*this)->metrics;
   tm.tmCharSet = charset_;
   return tm;
 }
 
 std::string TFont::ActualFaceName() const {
-  return platform::FontEntryOf(*this).windowsFace;
+  return platform::FontEntryOf(*this)->windowsFace;
 }
 
 int TFont::TextWidth(std::string_view text) const {
-  const auto& w = platform::FontEntryOf(*this).Widths(platform::CodePageOfCharset(charset_));
+  auto entry = platform::FontEntryOf(*this);
+  const auto& w = entry->Widths(platform::CodePageOfCharset(charset_));
   int64_t sum = 0;
   for (char c : text) sum += w[uint8_t(c)];
   return int(std::min<int64_t>(sum, INT32_MAX));
@@ -125,14 +171,8 @@ std::string MapFaceName(const std::string& windowsName) {
 }
 
 int PixelSizeForHeight(const std::string& windowsName, int height) {
-  if (height < 0) return std::min(-int64_t(height), int64_t(kMaxPixelSize));
-  if (height == 0) return kDefaultPixelSize;
-  // A positive height is the cell height: scale from the face's cell at a reference size.
-  constexpr int kReference = 100;
-  QFontMetrics fm(MakeQFont(MapFaceName(windowsName), kReference, {}, fpDefault));
-  int cell = std::max(1, fm.ascent() + fm.descent());
-  int64_t px = (int64_t(std::min(height, kMaxPixelSize * 4)) * kReference + cell / 2) / cell;
-  return int(std::clamp<int64_t>(px, 1, kMaxPixelSize));
+  std::lock_guard<std::mutex> lock(gFontMutex);
+  return PixelSizeFor(FaceOf(windowsName), height);
 }
 
 const std::array<int, 256>& FontEntry::Widths(int codePage) {
@@ -158,27 +198,27 @@ const std::array<int, 256>& FontEntry::Widths(int codePage) {
   return widthsOther_;
 }
 
-FontEntry& FontEntryOf(const TFont& f) {
-  std::string key = f.Name();
+std::shared_ptr<FontEntry> FontEntryOf(const TFont& f) {
+  std::lock_guard<std::mutex> lock(gFontMutex);
+  FaceInfo& face = FaceOf(f.Name());
+  int px = PixelSizeFor(face, f.Height());
+  std::string key = face.family;
   key += '\x01';
-  key += std::to_string(f.Height());
+  key += face.windowsFace;
+  key += '\x01';
+  key += std::to_string(px);
   key += '\x01';
   key += std::to_string(f.Style().Bits());
   key += '\x01';
   key += std::to_string(int(f.Pitch()));
-  std::lock_guard<std::mutex> lock(gFontMutex);
   auto it = gFonts.find(key);
-  if (it != gFonts.end()) return *it->second;
-  if (gFonts.size() > 4096) gFonts.clear();  // pages with endless sizes; rebuild as needed
-  auto e = std::make_unique<FontEntry>();
-  std::string family = MapFaceName(f.Name());
-  int px = PixelSizeForHeight(f.Name(), f.Height());
+  if (it != gFonts.end()) return it->second;
+  // Entries in use stay alive through their holders.
+  if (gFonts.size() >= kMaxCachedFonts) gFonts.clear();
+  auto e = std::make_shared<FontEntry>();
   e->pixelSize = px;
-  e->font = MakeQFont(family, px, f.Style(), f.Pitch());
-  if (FindAlias(f.Name()) || (!f.Name().empty() && FamilyInstalled(f.Name())))
-    e->windowsFace = f.Name();
-  else
-    e->windowsFace = kFallbackWindowsFace;
+  e->font = MakeQFont(face.family, px, f.Style(), f.Pitch());
+  e->windowsFace = face.windowsFace;
   QFontMetrics fm(e->font);
   TTextMetric& tm = e->metrics;
   tm.tmAscent = fm.ascent();
@@ -195,13 +235,12 @@ FontEntry& FontEntryOf(const TFont& f) {
   // Low bit set means variable pitch in the window system's convention.
   tm.tmPitchAndFamily = QFontInfo(e->font).fixedPitch() ? 0 : 1;
   tm.tmOverhang = 0;
-  FontEntry& ref = *e;
-  gFonts.emplace(std::move(key), std::move(e));
-  return ref;
+  gFonts.emplace(std::move(key), e);
+  return e;
 }
 
 QFont QtFont(const TFont& font) {
-  return FontEntryOf(font).font;
+  return FontEntryOf(font)->font;
 }
 
 QString ToQString(std::string_view bytes, TFontCharset charset) {

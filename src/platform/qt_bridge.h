@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QString>
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,8 +34,9 @@ struct FontEntry {
   int otherCodePage_ = 0;
   bool have1251_ = false;
 };
-// The cached entry for a font (face, height, style and pitch decide).
-FontEntry& FontEntryOf(const TFont& font);
+// The cached entry for a font (face, height, style and pitch decide); hold the pointer while
+// using the entry, as the cache may drop entries.
+std::shared_ptr<FontEntry> FontEntryOf(const TFont& font);
 QFont QtFont(const TFont& font);
 QString ToQString(std::string_view bytes, TFontCharset charset = DEFAULT_CHARSET);
 std::string FromQString(const QString& text);

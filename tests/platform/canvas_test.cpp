@@ -376,3 +376,22 @@ TEST(CanvasDraw, TransparentBitmapsLeaveTheirColourOut) {
   EXPECT_EQ(CountColor(dst->Canvas(), 6, 6, clBlack), 4);
   EXPECT_EQ(CountColor(dst->Canvas(), 6, 6, clFuchsia), 32);
 }
+
+TEST(CanvasText, DrawnTextMatchesCharacterByCharacterPlacement) {
+  // Ligature candidates must not be joined: measuring adds byte advances, so drawing must too.
+  for (const char* face : {"MS Sans Serif", "Times New Roman", "Arial"}) {
+    std::string text = "office fiffle AV To";
+    auto whole = Sheet(300, 40);
+    auto single = Sheet(300, 40);
+    for (TBitmap* b : {whole.get(), single.get()}) {
+      b->Canvas()->Font()->SetName(face);
+      b->Canvas()->Font()->SetHeight(-22);
+      b->Canvas()->SetBkMode(TRANSPARENT);
+    }
+    whole->Canvas()->ExtTextOut(2, 2, 0, nullptr, text);
+    std::vector<int> dx;
+    for (char ch : text) dx.push_back(single->Canvas()->TextWidth(std::string(1, ch)));
+    single->Canvas()->ExtTextOut(2, 2, 0, nullptr, text, dx.data());
+    EXPECT_EQ(platform::BitmapRgb32(whole.get()), platform::BitmapRgb32(single.get())) << face;
+  }
+}

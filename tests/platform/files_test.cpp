@@ -113,3 +113,21 @@ TEST(Files, NameParts) {
   EXPECT_EQ(pf.back(), '/');
   EXPECT_TRUE(DirectoryExists(pf));
 }
+
+TEST(Files, DriveAndUncNamesAreRecognised) {
+  struct Case {
+    const char* name;
+    bool foreign;
+  } cases[] = {
+      {"c:\\1.txt", true},
+      {"C:/x", true},
+      {"\\\\server\\share", true},
+      {"//server/x", true},
+      {"file:///etc/passwd", true},
+      {"pics\\a.gif", false},
+      {"/abs/a.gif", false},
+      {"a/b:c.gif", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::IsDriveOrUncPath(c.name), c.foreign) << c.name;
+}

@@ -63,13 +63,22 @@ void TSection::SelectRunFont(TCanvas* canvas, int offset, TFontObj*& run) {
 }
 
 // The largest count of the m characters from start whose extent less the run's
-// overhang fits into room. Every probe halves the candidates, so the search ends
-// after about log2(m) measurements whatever the room.
+// overhang fits into room. The candidates are first narrowed by doubling from a
+// short prefix, so a line costs about what fits on it and not the rest of a long
+// run; then every probe halves them, and the search ends whatever the room.
 int TSection::FitTextChars(TCanvas* canvas, int start, int m, int room, int overhang) {
+  auto fits = [&](int count) { return TextExtent(canvas, start, count) - overhang <= room; };
   int lo = 0, hi = m - 1;
+  for (int step = 16; lo + step < m; step *= 2) {
+    if (!fits(lo + step)) {
+      hi = lo + step - 2;
+      break;
+    }
+    lo += step;
+  }
   while (lo <= hi) {
     const int probe = (lo + hi) / 2 + 1;
-    if (TextExtent(canvas, start, probe) - overhang <= room)
+    if (fits(probe))
       lo = probe;
     else
       hi = probe - 2;

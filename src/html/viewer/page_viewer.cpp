@@ -6,6 +6,7 @@
 
 #include "html/document/section_list.h"
 #include "html/images/bitmap_cache.h"
+#include "html/images/standard_pictures.h"
 #include "html/style/colors.h"
 #include "html/viewer/page_reading.h"
 #include "html/viewer/paint_panel.h"
@@ -88,6 +89,13 @@ TPageViewer::TPageViewer(TWinControl* parent) : TWinControl(parent) {
   paint_panel_->SetBounds(1, 1, 148, 148);
   paint_panel_->SetParentColor(true);
   paint_panel_->OnPaint = [this](TObject* sender) { PaintDocument(sender); };
+  paint_panel_->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x,
+                                     int y) { PanelMouseDown(sender, button, shift, x, y); };
+  paint_panel_->OnMouseMove = [this](TObject* sender, TShiftState shift, int x, int y) {
+    PanelMouseMove(sender, shift, x, y);
+  };
+  paint_panel_->OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState shift, int x,
+                                   int y) { PanelMouseUp(sender, button, shift, x, y); };
 
   OnMouseWheel = [this](TObject* sender, TShiftState shift, int delta, TPoint pos, bool& handled) {
     MouseWheelScroll(sender, shift, delta, pos, handled);
@@ -280,6 +288,8 @@ void TPageViewer::LayoutDocument() {
     doc_height_ = document_->ComputeLayout(paint_panel_->Canvas(), 0, std::max(0, width),
                                            ClientHeight(), doc_width_, curs);
     ArrangeScrollBars();
+    // The component's own I-beam is easier to see over text than the system's.
+    if (Cursor() == crIBeam) SetCursor(ThickIBeamCursor);
   }
   ShowPendingLayoutErrors();
 }
@@ -651,18 +661,62 @@ void TPageViewer::ScrollControlIntoView(TObject* Sender) {
   }
 }
 
+void TPageViewer::SetOnFormSubmit(TFormSubmitEvent Value) {
+  on_form_submit_ = std::move(Value);
+  if (on_form_submit_) {
+    document_->SubmitRequest = [this](TObject* sender, const std::string& action,
+                                      const std::string& target, const std::string& encType,
+                                      const std::string& method, TStringList* results) {
+      QueueFormSubmit(sender, action, target, encType, method, results);
+    };
+  } else {
+    document_->SubmitRequest = nullptr;
+  }
+}
+
+void TPageViewer::SetOnBitmapRequest(TGetBitmapEvent Value) {
+  on_bitmap_request_ = Value;
+  document_->OnBitmapRequest = std::move(Value);
+}
+
+void TPageViewer::SetOnImageRequest(TGetImageEvent Value) {
+  on_image_request_ = Value;
+  document_->OnImageRequest = std::move(Value);
+}
+
+void TPageViewer::SetOnScript(TScriptEvent Value) {
+  on_script_ = Value;
+  document_->OnScript = std::move(Value);
+}
+
+void TPageViewer::SetOnObjectClick(TObjectClickEvent Value) {
+  on_object_click_ = Value;
+  document_->OnObjectClick = std::move(Value);
+}
+
+void TPageViewer::SetOnPanelCreate(TPanelCreateEvent Value) {
+  on_panel_create_ = Value;
+  document_->OnPanelCreate = std::move(Value);
+}
+
+void TPageViewer::SetOnPanelDestroy(TPanelDestroyEvent Value) {
+  on_panel_destroy_ = Value;
+  document_->OnPanelDestroy = std::move(Value);
+}
+
 void TPageViewer::QueueFormSubmit(TObject*, const std::string& Action, const std::string& Target,
                                   const std::string& EncType, const std::string& Method,
                                   TStringList* Results) {
-  if (!OnFormSubmit) return;
+  if (!on_form_submit_) return;
   form_action_ = Action;
   form_target_ = Target;
   form_enc_type_ = EncType;
   form_method_ = Method;
   form_results_ = Results;
   platform::PostCall(this, [this] {
-    if (OnFormSubmit) {
-      OnFormSubmit(this, form_action_, form_target_, form_enc_type_, form_method_, form_results_);
+    if (on_form_submit_) {
+      on_form_submit_(this, form_action_, form_target_, form_enc_type_, form_method_,
+                      form_results_);
     }
   });
 }
@@ -762,6 +816,19 @@ std::string TPageViewer::ResolveFileName(const std::string& Reference) {
   const std::string r = TrimBlanks(Reference);
   if (page_file_name_.empty()) return ExpandFileName(r);
   return ExpandFileName(ExtractFilePath(page_file_name_) + r);
+}
+
+void TPageViewer::PanelMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  MouseDown(Button, Shift, X, Y);
+  SetFocus();
+}
+
+void TPageViewer::PanelMouseMove(TObject*, TShiftState Shift, int X, int Y) {
+  MouseMove(Shift, X, Y);
+}
+
+void TPageViewer::PanelMouseUp(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  MouseUp(Button, Shift, X, Y);
 }
 
 // Printing and finding are not built yet.

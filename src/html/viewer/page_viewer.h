@@ -112,7 +112,22 @@ class TPageViewer : public TWinControl {
   // ---- events
   THotSpotEvent OnHotSpotCovered;
   THotSpotClickEvent OnHotSpotClick;
-  TFormSubmitEvent OnFormSubmit;
+  // Fired after a form was submitted, once the click that submitted it has finished.
+  const TFormSubmitEvent& OnFormSubmit() const { return on_form_submit_; }
+  void SetOnFormSubmit(TFormSubmitEvent Value);
+  // Events the document raises itself: each setter hands a copy to the document.
+  const TGetBitmapEvent& OnBitmapRequest() const { return on_bitmap_request_; }
+  void SetOnBitmapRequest(TGetBitmapEvent Value);
+  const TGetImageEvent& OnImageRequest() const { return on_image_request_; }
+  void SetOnImageRequest(TGetImageEvent Value);
+  const TScriptEvent& OnScript() const { return on_script_; }
+  void SetOnScript(TScriptEvent Value);
+  const TObjectClickEvent& OnObjectClick() const { return on_object_click_; }
+  void SetOnObjectClick(TObjectClickEvent Value);
+  const TPanelCreateEvent& OnPanelCreate() const { return on_panel_create_; }
+  void SetOnPanelCreate(TPanelCreateEvent Value);
+  const TPanelDestroyEvent& OnPanelDestroy() const { return on_panel_destroy_; }
+  void SetOnPanelDestroy(TPanelDestroyEvent Value);
   TNotifyEvent OnHistoryChange;
   TProcessingEvent OnProcessing;
   TViewerSoundEvent OnSoundRequest;
@@ -120,6 +135,10 @@ class TPageViewer : public TWinControl {
   TMetaRefreshType OnMetaRefresh;
   TPagePrintedEvent OnPrintHeader;
   TPagePrintedEvent OnPrintFooter;
+
+  // The document's link font runs and form controls.
+  TPtrList<TFontObj>* LinkRuns() const { return document_->LinkRuns.get(); }
+  TPtrList<TFormControlObj>* DocumentControls() const { return document_->Controls.get(); }
 
   // ---- state the document, the reader and the tests look at
   bool IsProcessing() const { return processing_; }
@@ -141,6 +160,12 @@ class TPageViewer : public TWinControl {
 
   // ---- drawing and scrolling (the surface and bars call these)
   virtual void PaintDocument(TObject* Sender);
+  // The surface's mouse events. Links, selection and panning are not built yet: the
+  // viewer takes the focus and reports the events as its own.
+  virtual void PanelMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                              int Y);
+  virtual void PanelMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  virtual void PanelMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void ArrangeScrollBars();
   // The vertical bar scrolled from oldPos to newPos (already applied to the bar).
   void VScrollTo(int oldPos, int newPos);
@@ -223,6 +248,13 @@ class TPageViewer : public TWinControl {
   bool processing_ = false;
   // The OnProcessing handler is running: loads asked from it are ignored.
   int firing_processing_ = 0;
+  TFormSubmitEvent on_form_submit_;
+  TGetBitmapEvent on_bitmap_request_;
+  TGetImageEvent on_image_request_;
+  TScriptEvent on_script_;
+  TObjectClickEvent on_object_click_;
+  TPanelCreateEvent on_panel_create_;
+  TPanelDestroyEvent on_panel_destroy_;
   std::string form_action_, form_target_, form_enc_type_, form_method_;
   TStringList* form_results_ = nullptr;
   int image_cache_count_ = 5;

@@ -45,8 +45,9 @@ TEST(BuildDisplayPalette, HoldsSystemColoursCubeAndGreys) {
 // Runs the picture module as on a display of the given depth.
 class PaletteDisplay : public ::testing::Test {
  protected:
+  virtual int Depth() const { return 8; }
   void SetUp() override {
-    platform::SetScreenBitsPerPixel(8);
+    platform::SetScreenBitsPerPixel(Depth());
     PictureModuleEnd();
   }
   void TearDown() override {
@@ -101,13 +102,58 @@ TEST_F(PaletteDisplay, PicturesComeOutInThePaletteColours) {
   EXPECT_EQ(TPixelReader(*exact).Pixel(1, 0), RGB(240, 240, 240));
 }
 
-TEST(TrueColourDisplay, HasNoPalette) {
-  platform::SetScreenBitsPerPixel(32);
-  PictureModuleEnd();
+TEST_F(PaletteDisplay, MasksComeFromThePictureAsDecoded) {
+  fixtures::TempDir dir;
+  // A lower-left colour the palette lacks: the mask still finds exactly its pixels.
+  const TColor odd = RGB(1, 2, 3);
+  const std::string file = dir.Write("m.bmp", fixtures::Bmp24(4, 2, [odd](int x, int y) {
+                                       return x == 0 || (x == 3 && y == 0) ? odd : RGB(3, 2, 1);
+                                     }));
+  TransparencyKind kind = LLCorner;
+  std::unique_ptr<TBitmap> mask;
+  std::unique_ptr<TBitmap> bitmap = LoadImageAndMask(file, kind, mask);
+  ASSERT_NE(bitmap, nullptr);
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(bitmap->PixelFormat(), pf8bit);
+  TPixelReader m(*mask);
+  EXPECT_EQ(m.Pixel(0, 0), clWhite);
+  EXPECT_EQ(m.Pixel(3, 0), clWhite);
+  EXPECT_EQ(m.Pixel(3, 1), clBlack);
+  EXPECT_EQ(m.Pixel(1, 0), clBlack);
+}
+
+class SixteenColourDisplay : public PaletteDisplay {
+ protected:
+  int Depth() const override { return 4; }
+};
+
+TEST_F(SixteenColourDisplay, UsesTheTwentyStaticColours) {
+  EXPECT_EQ(DisplayBitsPerPixel(), 4);
+  EXPECT_EQ(DisplayPalette(), nullptr);
+  fixtures::TempDir dir;
+  std::unique_ptr<TBitmap> bitmap =
+      LoadBitmapFile(dir.Write("a.bmp", fixtures::Bmp24(3, 1,
+                                                        [](int x, int) {
+                                                          return x == 0   ? RGB(250, 10, 10)
+                                                                 : x == 1 ? RGB(120, 130, 125)
+                                                                          : RGB(0, 0, 120);
+                                                        })),
+                     true);
+  ASSERT_NE(bitmap, nullptr);
+  TPixelReader pixels(*bitmap);
+  EXPECT_EQ(pixels.Pixel(0, 0), clRed);
+  EXPECT_EQ(pixels.Pixel(1, 0), clGray);
+  EXPECT_EQ(pixels.Pixel(2, 0), clNavy);
+}
+
+class TrueColourDisplay : public PaletteDisplay {
+ protected:
+  int Depth() const override { return 32; }
+};
+
+TEST_F(TrueColourDisplay, HasNoPalette) {
   EXPECT_EQ(DisplayBitsPerPixel(), 24);
   EXPECT_EQ(DisplayPalette(), nullptr);
-  platform::SetScreenBitsPerPixel(0);
-  PictureModuleEnd();
 }
 
 TEST(StandardPictures, AreSixteenSquareWithTheBrokenPicturesMask) {

@@ -143,6 +143,50 @@ TEST(PageViewerPropertiesTest, SettersPassValuesToTheDocument) {
   EXPECT_EQ(doc->SelectionEnd, -1);
 }
 
+TEST(PageViewerPropertiesTest, EventsReachTheDocument) {
+  TPageViewer v;
+  TSectionList* doc = v.Document();
+  int scripts = 0;
+  v.SetOnScript(
+      [&](TObject*, const std::string&, const std::string&, const std::string&) { ++scripts; });
+  ASSERT_TRUE(doc->OnScript);
+  doc->OnScript(doc, "n", "l", "s");
+  EXPECT_EQ(scripts, 1);
+  v.SetOnBitmapRequest([](TObject*, const std::string&, TBitmap*&, TColor&) {});
+  v.SetOnImageRequest([](TObject*, const std::string&, TMemoryStream*&) {});
+  v.SetOnObjectClick([](TObject*, TObject*, const std::string&) {});
+  v.SetOnPanelCreate(
+      [](TObject*, const std::string&, const std::string&, const std::string&, ThvPanel*) {});
+  v.SetOnPanelDestroy([](TObject*, ThvPanel*) {});
+  EXPECT_TRUE(doc->OnBitmapRequest && doc->OnImageRequest && doc->OnObjectClick &&
+              doc->OnPanelCreate && doc->OnPanelDestroy);
+  v.SetOnScript(nullptr);
+  EXPECT_FALSE(doc->OnScript);
+}
+
+TEST(PageViewerPropertiesTest, FormSubmitRunsAfterTheClickHasFinished) {
+  TPageViewer v;
+  TSectionList* doc = v.Document();
+  EXPECT_FALSE(doc->SubmitRequest);
+  std::vector<std::string> got;
+  TStringList results;
+  TStringList* gotResults = nullptr;
+  v.SetOnFormSubmit([&](TObject* sender, const std::string& action, const std::string& target,
+                        const std::string& encType, const std::string& method, TStringList* r) {
+    EXPECT_EQ(sender, &v);
+    got = {action, target, encType, method};
+    gotResults = r;
+  });
+  ASSERT_TRUE(doc->SubmitRequest);
+  doc->SubmitRequest(doc, "go.htm", "_top", "text/plain", "get", &results);
+  EXPECT_TRUE(got.empty());
+  platform::ProcessMessages();
+  EXPECT_EQ(got, (std::vector<std::string>{"go.htm", "_top", "text/plain", "get"}));
+  EXPECT_EQ(gotResults, &results);
+  v.SetOnFormSubmit(nullptr);
+  EXPECT_FALSE(doc->SubmitRequest);
+}
+
 TEST(PageViewerPropertiesTest, ImagePageNameIsEscaped) {
   EXPECT_EQ(ImagePageSource("/b/pic.gif"), "<img src=\"/b/pic.gif\">");
   EXPECT_EQ(ImagePageSource("/b/a\" onload=\"x&<y>.gif"),
@@ -651,6 +695,81 @@ TEST_F(PageViewerScrollTest, PaintsOnlyTheExposedRectangle) {
   for (TPoint p : {Point(30, 89), Point(30, 110), Point(19, 100), Point(60, 100)}) {
     EXPECT_EQ(target.Canvas()->Pixels(p.x, p.y), clFuchsia) << p.x << "," << p.y;
   }
+}
+
+// A 30 by 20 picture in four quadrants.
+std::unique_ptr<TBitmap> QuadrantPicture(TColor rightTop, TColor rightBottom) {
+  auto b = std::make_unique<TBitmap>();
+  b->SetSize(30, 20);
+  TCanvas* c = b->Canvas();
+  const struct {
+    TRect r;
+    TColor color;
+  } parts[] = {{Rect(0, 0, 15, 10), clRed},
+               {Rect(15, 0, 30, 10), rightTop},
+               {Rect(0, 10, 15, 20), clBlue},
+               {Rect(15, 10, 30, 20), rightBottom}};
+  for (const auto& p : parts) {
+    c->Brush()->Color = p.color;
+    c->FillRect(p.r);
+  }
+  return b;
+}
+
+TColor QuadrantAt(int docX, int docY, TColor rightTop, TColor rightBottom) {
+  const bool right = docX % 30 >= 15;
+  const bool bottom = docY % 20 >= 10;
+  if (!right) return bottom ? clBlue : clRed;
+  return bottom ? rightBottom : rightTop;
+}
+
+TEST_F(PageViewerScrollTest, BackgroundPictureTilesWithTheDocument) {
+  OpenBands(folder.Write("a.htm"), 10, 100, [](TSectionList* doc) {
+    for (int i = 0; i < doc->Count(); ++i)
+      static_cast<TBandSection*>(doc->Items(i))->Color = clNone;
+  });
+  auto picture = QuadrantPicture(clLime, clYellow);
+  viewer.Document()->BackgroundPicture = picture.get();
+  const int w = viewer.SurfaceWidth();
+  const int h = viewer.SurfaceHeight();
+  for (int scroll : {0, 37, 513}) {
+    viewer.ScrollToY(scroll);
+    auto shot = Snapshot(viewer);
+    for (int y = 0; y < h; y += 7) {
+      for (int x = 0; x < w; x += 11) {
+        ASSERT_EQ(shot->Canvas()->Pixels(x, y), QuadrantAt(x, y + scroll, clLime, clYellow))
+            << x << "," << y << " at " << scroll;
+      }
+    }
+    // A rectangle smaller than one tile is drawn from the picture itself.
+    TBitmap part;
+    part.SetSize(w, h);
+    viewer.PaintPanel()->PaintRectTo(part.Canvas(), Rect(40, 40, 52, 47));
+    for (int y = 40; y < 47; ++y) {
+      for (int x = 40; x < 52; ++x) {
+        ASSERT_EQ(part.Canvas()->Pixels(x, y), QuadrantAt(x, y + scroll, clLime, clYellow));
+      }
+    }
+  }
+
+  // With a mask, the masked parts show the surface colour.
+  viewer.SetDefBackground(clWhite);
+  auto masked = QuadrantPicture(clBlack, clBlack);
+  auto mask = QuadrantPicture(clWhite, clWhite);
+  mask->Canvas()->Brush()->Color = clBlack;
+  mask->Canvas()->FillRect(Rect(0, 0, 15, 20));
+  viewer.Document()->BackgroundPicture = masked.get();
+  viewer.Document()->BackgroundMask = mask.get();
+  viewer.ScrollToY(37);
+  auto shot = Snapshot(viewer);
+  for (int y = 0; y < h; y += 5) {
+    for (int x = 0; x < w; x += 9) {
+      ASSERT_EQ(shot->Canvas()->Pixels(x, y), QuadrantAt(x, y + 37, clWhite, clWhite))
+          << x << "," << y;
+    }
+  }
+  viewer.Document()->BackgroundPicture = nullptr;
+  viewer.Document()->BackgroundMask = nullptr;
 }
 
 }  // namespace
