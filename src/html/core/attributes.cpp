@@ -1,11 +1,6 @@
 #include "html/core/attributes.h"
 
-#if __has_include("html/style/properties.h")
 #include "html/style/properties.h"
-#else
-// Placeholder until the style record lands.
-class TProperties {};
-#endif
 #include "platform/code_page.h"
 
 TInlineStyleParser ParseInlineStyleHook = nullptr;

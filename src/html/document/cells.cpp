@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "html/core/process_error.h"
-#include "html/document/pending_parts.h"
+#include "html/document/document_parts.h"
 #include "html/document/section_list.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "html/document/html_form_placeholder.h"
 
-#include "html/document/pending_parts.h"
+#include "html/document/document_parts.h"
 
 ThtmlForm::~ThtmlForm() = default;

@@ -1,6 +1,6 @@
 #include "html/document/section_base.h"
 
-#include "html/document/pending_parts.h"
+#include "html/document/document_parts.h"
 #include "html/document/section_list.h"
 
 uint8_t SubSupState = 0;

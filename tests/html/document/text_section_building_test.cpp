@@ -190,4 +190,51 @@ TEST_F(TextSectionBuilding, FormControlMarkers) {
   }
 }
 
+TEST_F(TextSectionBuilding, VisitedAndHoverLooksOfALinkRun) {
+  TUrlTarget link;
+  link.SetLink("a.htm", "");
+  auto s = NewSection(nullptr, &link);
+  TFontObj* run = s->FontRuns.Items(0);
+  run->FontVisited->SetColor(clRed);
+  run->FontHover->SetColor(clGreen);
+  run->ApplyVisitedState(true);
+  EXPECT_EQ(run->FontActive, run->FontVisited.get());
+  run->ApplyHoverState(true);
+  EXPECT_EQ(run->FontActive, run->FontHover.get());
+  run->ApplyHoverState(false);
+  EXPECT_EQ(run->FontActive, run->FontVisited.get());
+  run->ApplyVisitedState(false);
+  EXPECT_EQ(run->FontActive, run->FontPlain.get());
+
+  // A print copy keeps the text and draws the link with its plain font only.
+  Append(*s, "ab", 0);
+  run->ApplyVisitedState(true);
+  TSectionList copyDoc(&Doc);
+  std::unique_ptr<TSectionBase> copy(s->CreateDuplicate(&copyDoc));
+  auto* c = dynamic_cast<TSection*>(copy.get());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->TextBuffer, "ab");
+  EXPECT_EQ(c->PosCount, 2);
+  ASSERT_EQ(c->FontRuns.Count(), 1);
+  EXPECT_EQ(c->FontRuns.Items(0)->FontActive, c->FontRuns.Items(0)->FontPlain.get());
+  EXPECT_EQ(c->FontRuns.Items(0)->FontHover, nullptr);
+  EXPECT_EQ(c->FontRuns.Items(0)->RunLink.Serial, link.Serial);
+  EXPECT_EQ(c->Document, &copyDoc);
+}
+
+TEST_F(TextSectionBuilding, EmptySectionsAreDroppedByTheirCell) {
+  TUrlTarget link;
+  link.SetLink("a.htm", "");
+  Doc.AddSection(NewSection(nullptr, &link).release());
+  EXPECT_EQ(Doc.Count(), 0);
+  EXPECT_EQ(Doc.LinkRuns->Count(), 0);
+  auto anchored = NewSection();
+  anchored->HasAnchor = true;
+  Doc.AddSection(anchored.release());
+  auto text = NewSection();
+  Append(*text, "a", 0);
+  Doc.AddSection(text.release());
+  EXPECT_EQ(Doc.Count(), 2);
+}
+
 }  // namespace

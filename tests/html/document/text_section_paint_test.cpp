@@ -152,4 +152,100 @@ TEST_F(TextSectionPaint, FloatingPicturesAreQueued) {
   EXPECT_EQ(s->Lines[0].LineIndent, 26);
 }
 
+// Darkest channel sum of the ink, or 3 * 255 when nothing was drawn.
+int Darkest(TBitmap& b) {
+  int best = 3 * 255;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) {
+      const TColor p = b.Canvas()->Pixels(x, y);
+      best = std::min(best, GetRValue(p) + GetGValue(p) + GetBValue(p));
+    }
+  return best;
+}
+
+class TextSectionPrint : public TextSectionPaint {
+ protected:
+  void LayoutAt(int width) {
+    TBitmap measure;
+    measure.SetSize(4, 4);
+    Indents.SetLimits(0, width);
+    int maxWidth = 0, curs = 0;
+    Section->ComputeLayout(measure.Canvas(), 0, 0, 1000, 1000, width, 0, &Indents, maxWidth, curs);
+  }
+};
+
+TEST_F(TextSectionPrint, LineCutByThePageEndsThePageAtItsTop) {
+  LayoutAt(TextWidth(kText.substr(0, 7)) + 1);  // two lines
+  ASSERT_EQ(Section->Lines.size(), 2u);
+  const int second = Section->Lines[0].TotalHeight();
+  Doc.IsPrintCopy = true;
+  Doc.PageBreakY = second + 3;
+  TBitmap painted;
+  Paint(painted);
+  EXPECT_EQ(Doc.PageBreakY, second);
+  EXPECT_GT(Dark(painted, {0, 0, W, second}), 0);
+  EXPECT_EQ(Dark(painted, {0, second, W, H}), 0);
+  // The next page starts there and shows the second line only.
+  Doc.ScrollTop = second;
+  Doc.PageBreakY = second + H;
+  Paint(painted);
+  EXPECT_GT(Dark(painted, {0, 0, W, second}), 0);
+  EXPECT_EQ(Doc.PageBreakY, second + H);
+}
+
+TEST_F(TextSectionPrint, LightTextPrintsGreyUnlessBackgroundsPrint) {
+  Style.Slots[piColor] = TPropertyValue::Integer(int32_t(RGB(0xF0, 0xF0, 0xF0)));
+  Section = NewSection();
+  Append(*Section, kText, 0);
+  LayoutAt(W);
+  Doc.IsPrintCopy = true;
+  Doc.PageBreakY = 1000;
+  TBitmap painted;
+  Paint(painted);
+  const int grey = Darkest(painted);
+  EXPECT_LE(grey, 3 * 0xA0 + 6);
+  EXPECT_GE(grey, 3 * 0xA0 - 6);
+  Doc.PrintBackgrounds = true;
+  Paint(painted);
+  EXPECT_GE(Darkest(painted), 3 * 0xE0);
+  // Selection is not shown in print.
+  Doc.SelectionStart = 0;
+  Doc.SelectionEnd = 6;
+  Paint(painted);
+  EXPECT_GE(Darkest(painted), 3 * 0xE0);
+}
+
+TEST_F(TextSectionPaint, ScriptShiftsRaiseAndLowerText) {
+  struct Case {
+    uint8_t State;
+    int Shift;  // of the ink against normal text, in the run's own metrics
+  };
+  auto font = Style.BuildFont();
+  const TTextMetric tm = font->Metrics();
+  const int span = tm.tmHeight + tm.tmExternalLeading;
+  for (Case c : {Case{0, 0}, Case{2, span / -3}, Case{1, tm.tmDescent / 2 + 1}}) {
+    Section = NewSection();
+    Append(*Section, "x", 0);
+    SubSupState = c.State;
+    Section->SwitchFont(&Style);
+    SubSupState = 0;
+    Append(*Section, "x", 1);
+    Indents.SetLimits(0, W);
+    TBitmap b;
+    b.SetSize(4, 4);
+    int maxWidth = 0, curs = 0;
+    Section->ComputeLayout(b.Canvas(), 0, 10, 1000, 1000, W, 0, &Indents, maxWidth, curs);
+    Doc.ScrollTop = 0;
+    TBitmap painted;
+    Paint(painted);
+    const int xw = TextWidth("x");
+    auto topOfInk = [&](int left) {
+      for (int y = 0; y < H; ++y)
+        if (Dark(painted, {left, y, left + xw, y + 1}) > 0) return y;
+      return -1;
+    };
+    EXPECT_EQ(topOfInk(xw) - topOfInk(0), c.Shift) << int(c.State);
+  }
+}
+
 }  // namespace
