@@ -697,4 +697,79 @@ TEST_F(PageViewerScrollTest, PaintsOnlyTheExposedRectangle) {
   }
 }
 
+// A 30 by 20 picture in four quadrants.
+std::unique_ptr<TBitmap> QuadrantPicture(TColor rightTop, TColor rightBottom) {
+  auto b = std::make_unique<TBitmap>();
+  b->SetSize(30, 20);
+  TCanvas* c = b->Canvas();
+  const struct {
+    TRect r;
+    TColor color;
+  } parts[] = {{Rect(0, 0, 15, 10), clRed},
+               {Rect(15, 0, 30, 10), rightTop},
+               {Rect(0, 10, 15, 20), clBlue},
+               {Rect(15, 10, 30, 20), rightBottom}};
+  for (const auto& p : parts) {
+    c->Brush()->Color = p.color;
+    c->FillRect(p.r);
+  }
+  return b;
+}
+
+TColor QuadrantAt(int docX, int docY, TColor rightTop, TColor rightBottom) {
+  const bool right = docX % 30 >= 15;
+  const bool bottom = docY % 20 >= 10;
+  if (!right) return bottom ? clBlue : clRed;
+  return bottom ? rightBottom : rightTop;
+}
+
+TEST_F(PageViewerScrollTest, BackgroundPictureTilesWithTheDocument) {
+  OpenBands(folder.Write("a.htm"), 10, 100, [](TSectionList* doc) {
+    for (int i = 0; i < doc->Count(); ++i)
+      static_cast<TBandSection*>(doc->Items(i))->Color = clNone;
+  });
+  auto picture = QuadrantPicture(clLime, clYellow);
+  viewer.Document()->BackgroundPicture = picture.get();
+  const int w = viewer.SurfaceWidth();
+  const int h = viewer.SurfaceHeight();
+  for (int scroll : {0, 37, 513}) {
+    viewer.ScrollToY(scroll);
+    auto shot = Snapshot(viewer);
+    for (int y = 0; y < h; y += 7) {
+      for (int x = 0; x < w; x += 11) {
+        ASSERT_EQ(shot->Canvas()->Pixels(x, y), QuadrantAt(x, y + scroll, clLime, clYellow))
+            << x << "," << y << " at " << scroll;
+      }
+    }
+    // A rectangle smaller than one tile is drawn from the picture itself.
+    TBitmap part;
+    part.SetSize(w, h);
+    viewer.PaintPanel()->PaintRectTo(part.Canvas(), Rect(40, 40, 52, 47));
+    for (int y = 40; y < 47; ++y) {
+      for (int x = 40; x < 52; ++x) {
+        ASSERT_EQ(part.Canvas()->Pixels(x, y), QuadrantAt(x, y + scroll, clLime, clYellow));
+      }
+    }
+  }
+
+  // With a mask, the masked parts show the surface colour.
+  viewer.SetDefBackground(clWhite);
+  auto masked = QuadrantPicture(clBlack, clBlack);
+  auto mask = QuadrantPicture(clWhite, clWhite);
+  mask->Canvas()->Brush()->Color = clBlack;
+  mask->Canvas()->FillRect(Rect(0, 0, 15, 20));
+  viewer.Document()->BackgroundPicture = masked.get();
+  viewer.Document()->BackgroundMask = mask.get();
+  viewer.ScrollToY(37);
+  auto shot = Snapshot(viewer);
+  for (int y = 0; y < h; y += 5) {
+    for (int x = 0; x < w; x += 9) {
+      ASSERT_EQ(shot->Canvas()->Pixels(x, y), QuadrantAt(x, y + 37, clWhite, clWhite))
+          << x << "," << y;
+    }
+  }
+  viewer.Document()->BackgroundPicture = nullptr;
+  viewer.Document()->BackgroundMask = nullptr;
+}
+
 }  // namespace

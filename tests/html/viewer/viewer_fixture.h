@@ -15,7 +15,7 @@
 namespace viewer_test {
 
 // A section of a fixed height (or a height that depends on the width it gets) that
-// paints itself as one solid band across the surface.
+// paints itself as one solid band across the surface (nothing for clNone).
 class TBandSection : public TSectionBase {
  public:
   TBandSection(TSectionList* doc, int height, TColor color, bool registers = true)
@@ -42,7 +42,7 @@ class TBandSection : public TSectionBase {
     const int bottom = top + FlowHeight;
     const TRect r =
         Rect(clip.Left, std::max(top, clip.Top), clip.Right, std::min(bottom, clip.Bottom));
-    if (r.Top < r.Bottom) {
+    if (r.Top < r.Bottom && Color != clNone) {
       canvas->Brush()->Color = Color;
       canvas->Brush()->Style = bsSolid;
       canvas->FillRect(r);
