@@ -39,6 +39,7 @@ void BeginCharReading(std::string_view text, std::uint8_t bufferMode) {
   Preformatted = false;
   NoWrapMode = false;
   ReadingDirective = false;
+  ClearDeferredParseError();
 }
 
 unsigned char ReadBufferChar() {

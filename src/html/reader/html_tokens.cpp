@@ -19,6 +19,14 @@ static bool IsBlankOrLineEnd(unsigned char c) {
   return c == ' ' || c == 13;
 }
 
+// Set when the text ended inside a comment right after a text run: the run
+// is handed out first, and the error is raised by the next token.
+static bool DeferredParseError = false;
+
+void ClearDeferredParseError() {
+  DeferredParseError = false;
+}
+
 int AttributeNumber(const std::string& text) {
   std::size_t b = 0, e = text.size();
   while (b < e && text[b] == ' ') ++b;
@@ -258,16 +266,22 @@ void ReadTag() {
 
 bool ReadText() {
   CurToken.Clear();
-  while (CurToken.Length() < 100) {
-    const unsigned char c = CurChar;
-    if ((c < 32 && c != 13) || c == '&' || c == '<') break;
-    if (Preformatted || !IsBlankOrLineEnd(c)) {
-      CurToken.PushChar(static_cast<char>(c), SourcePos);
-      NextChar();
-    } else {
-      CurToken.PushChar(NoWrapMode ? '\x05' : ' ', SourcePos);
-      SkipBlanks();
+  try {
+    while (CurToken.Length() < 100) {
+      const unsigned char c = CurChar;
+      if ((c < 32 && c != 13) || c == '&' || c == '<') break;
+      if (Preformatted || !IsBlankOrLineEnd(c)) {
+        CurToken.PushChar(static_cast<char>(c), SourcePos);
+        NextChar();
+      } else {
+        CurToken.PushChar(NoWrapMode ? '\x05' : ' ', SourcePos);
+        SkipBlanks();
+      }
     }
+  } catch (const EParseError&) {
+    if (CurToken.Length() == 0) throw;
+    DeferredParseError = true;
+    CurChar = CurCharUpper = EofChar;
   }
   if (CurToken.Length() == 0) return false;
   CurSymbol = symText;
@@ -275,6 +289,10 @@ bool ReadText() {
 }
 
 void NextToken() {
+  if (DeferredParseError) {
+    DeferredParseError = false;
+    throw EParseError("Open Comment at End of HTML File");
+  }
   CurToken.Clear();
   if (CurChar == EofChar) {
     CurSymbol = symEof;

@@ -33,6 +33,8 @@ extern int HeadingLevel;
 extern std::function<void(const std::string& Name, int Pos)> RegisterIdPosition;
 
 void NextToken();
+// Forgets an error held back for the next token (a new text starts).
+void ClearDeferredParseError();
 void ReadTag();
 bool ReadAttribute(TAttributeValue& attr);
 void ReadAttributeName(std::string& name);

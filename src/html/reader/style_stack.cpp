@@ -1,0 +1,169 @@
+#include "html/reader/style_stack.h"
+
+#include <algorithm>
+
+#include "html/reader/document_building.h"
+#include "html/reader/html_tokens.h"
+#include "platform/code_page.h"
+
+TPropStack StyleStack;
+
+bool TPropStack::Push(std::unique_ptr<TProperties> Entry) {
+  if (Count() >= MaxDepth) {
+    ++FRefused[Entry->KeyName];
+    ++FRefusedTotal;
+    return false;
+  }
+  const std::uint64_t serial = FNextSerial++;
+  FByName[Entry->KeyName].push_back(serial);
+  FUnmerged.insert(serial);
+  FSerials.push_back(serial);
+  FEntries.push_back(std::move(Entry));
+  return true;
+}
+
+int TPropStack::IndexOfSerial(std::uint64_t Serial) const {
+  auto it = std::lower_bound(FSerials.begin(), FSerials.end(), Serial);
+  return static_cast<int>(it - FSerials.begin());
+}
+
+int TPropStack::IndexOfName(const std::string& KeyName) const {
+  auto it = FByName.find(KeyName);
+  if (it == FByName.end() || it->second.empty()) return -1;
+  int index = IndexOfSerial(it->second.back());
+  // The bottom entry is never found by name.
+  if (index == 0) {
+    if (it->second.size() < 2) return -1;
+    index = IndexOfSerial(it->second[it->second.size() - 2]);
+  }
+  return index;
+}
+
+void TPropStack::FreeAt(int Index) {
+  if (Index < 0 || Index >= Count()) return;
+  const std::uint64_t serial = FSerials[static_cast<std::size_t>(Index)];
+  auto named = FByName.find(FEntries[static_cast<std::size_t>(Index)]->KeyName);
+  if (named != FByName.end()) {
+    std::vector<std::uint64_t>& serials = named->second;
+    auto it = std::lower_bound(serials.begin(), serials.end(), serial);
+    if (it != serials.end() && *it == serial) serials.erase(it);
+    if (serials.empty()) FByName.erase(named);
+  }
+  FUnmerged.erase(serial);
+  FSerials.erase(FSerials.begin() + Index);
+  FEntries.erase(FEntries.begin() + Index);
+}
+
+void TPropStack::PopFor(const std::string& KeyName) {
+  auto refused = FRefused.find(KeyName);
+  if (refused != FRefused.end()) {
+    // The element's push was refused at the depth limit; its pop ends here.
+    if (--refused->second == 0) FRefused.erase(refused);
+    --FRefusedTotal;
+    return;
+  }
+  const int index = IndexOfName(KeyName);
+  if (index < 1) return;
+  FreeAt(index);
+  // Entries above an element closed right above the bottom keep their styles.
+  if (index >= 2) ReMergeFrom(index);
+}
+
+// Merges each entry from Index up with the entry below it, as if all were
+// merged bottom to top, but passes over entries that cannot change: a merged
+// entry whose lower neighbour did not change.
+void TPropStack::ReMergeFrom(int Index) {
+  bool belowChanged = true;
+  int i = Index;
+  while (i < Count()) {
+    TProperties& entry = *FEntries[static_cast<std::size_t>(i)];
+    const std::uint64_t serial = FSerials[static_cast<std::size_t>(i)];
+    if (belowChanged || FUnmerged.count(serial) != 0) {
+      const TProperties& below = *FEntries[static_cast<std::size_t>(i - 1)];
+      bool changed = false;
+      for (int s = 0; s < PropertyCount && !changed; ++s)
+        if (!entry.SlotAssigned[static_cast<std::size_t>(s)] &&
+            !(entry.Slots[static_cast<std::size_t>(s)] == below.Slots[static_cast<std::size_t>(s)]))
+          changed = true;
+      if (changed) entry.MergeUnset(below);
+      FUnmerged.erase(serial);
+      belowChanged = changed;
+      ++i;
+    } else {
+      // Jump to the next entry that was never merged.
+      auto next = FUnmerged.upper_bound(serial);
+      if (next == FUnmerged.end()) break;
+      i = IndexOfSerial(*next);
+      belowChanged = false;
+    }
+  }
+}
+
+void TPropStack::Clear() {
+  FEntries.clear();
+  FSerials.clear();
+  FByName.clear();
+  FUnmerged.clear();
+  FRefused.clear();
+  FRefusedTotal = 0;
+}
+
+void PushProperties(const std::string& TagName, const std::string& Class, const std::string& Id,
+                    const TProperties* InlineStyle, const char* PseudoClass) {
+  auto entry = std::make_unique<TProperties>();
+  if (TProperties* below = StyleStack.Top()) entry->InheritFrom(*below);
+  CascadeStyle(*entry, TagName, Class, Id, InlineStyle, PseudoClass);
+  // The key is what pops look for, whatever the cascade did.
+  entry->KeyName = TagName;
+  StyleStack.Push(std::move(entry));
+}
+
+void PushLinkProperties(const std::string& TagName, const std::string& Class, const std::string& Id,
+                        const TProperties* InlineStyle) {
+  PushProperties(TagName, Class, Id, InlineStyle, "link");
+  PushProperties(TagName, Class, Id, InlineStyle, "hover");
+  PushProperties(TagName, Class, Id, InlineStyle, "visited");
+}
+
+void PopTopProperties() {
+  if (StyleStack.Count() > 1) StyleStack.FreeAt(StyleStack.Count() - 1);
+}
+
+void PopPropertiesFor(const std::string& TagName) {
+  StyleStack.PopFor(TagName);
+}
+
+int PropStackLastIndex() {
+  return StyleStack.Count() - 1;
+}
+
+TProperties* PropAt(int Index) {
+  if (Index < 0 || Index >= StyleStack.Count()) return nullptr;
+  return StyleStack.Items(Index);
+}
+
+TProperties* TopProp() {
+  return StyleStack.Top();
+}
+
+void FreeAt(int Index) {
+  StyleStack.FreeAt(Index);
+}
+
+bool InsideCenter() {
+  return StyleStack.IndexOfName("center") >= 1;
+}
+
+std::string AlignAttribute() {
+  TAttribute* attr = nullptr;
+  if (TagAttributes == nullptr || !TagAttributes->FindAttribute(symAlign, attr)) return {};
+  std::string value = platform::LowerCase1251(attr->Value);
+  if (value == "left" || value == "center" || value == "right") return value;
+  return {};
+}
+
+void ApplyAlignAttribute() {
+  std::string align = AlignAttribute();
+  if (!align.empty() && TopProp() != nullptr)
+    TopProp()->AssignOnce(TPropertyValue::Text(align), piTextAlign);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The reader's style stack: the computed style of every open element.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "html/style/properties.h"
+
+// An owning stack of TProperties. Entry 0, the bottom, is the document
+// default; every other entry belongs to one open element and carries its
+// lower-case tag name as KeyName.
+//
+// Entries can be removed from anywhere, and the entries above a removed one
+// are then re-merged. To keep long runs of unclosed elements linear, entries
+// are found by name through an index, and re-merging stops where nothing
+// changes any more.
+class TPropStack {
+ public:
+  // Entries beyond this depth are not kept (a page can open elements without
+  // end); such pushes are remembered by name so that their pops stay paired.
+  static constexpr int MaxDepth = 4000;
+
+  TPropStack() = default;
+  TPropStack(const TPropStack&) = delete;
+  TPropStack& operator=(const TPropStack&) = delete;
+
+  int Count() const { return static_cast<int>(FEntries.size()); }
+  TProperties* Items(int Index) const { return FEntries[static_cast<std::size_t>(Index)].get(); }
+  TProperties* Top() const { return FEntries.empty() ? nullptr : FEntries.back().get(); }
+
+  // Appends an entry; false (and the entry freed) when the stack is full.
+  bool Push(std::unique_ptr<TProperties> Entry);
+  // Removes and frees the entry at Index, without re-merging.
+  void FreeAt(int Index);
+  // Removes the topmost entry above the bottom named KeyName and re-merges
+  // the entries that were above it.
+  void PopFor(const std::string& KeyName);
+  // The index of the topmost entry above the bottom with that name, or -1.
+  int IndexOfName(const std::string& KeyName) const;
+  // Removes every entry, the bottom one included.
+  void Clear();
+
+ private:
+  void ReMergeFrom(int Index);
+  int IndexOfSerial(std::uint64_t Serial) const;
+
+  std::vector<std::unique_ptr<TProperties>> FEntries;
+  // Push order of each entry; the stack stays sorted by it.
+  std::vector<std::uint64_t> FSerials;
+  std::uint64_t FNextSerial = 1;
+  // Serials of each name's entries, in stack order.
+  std::unordered_map<std::string, std::vector<std::uint64_t>> FByName;
+  // Entries not merged since they were pushed: their unset slots may differ
+  // from the entry below.
+  std::set<std::uint64_t> FUnmerged;
+  // Pushes refused because the stack was full, by name.
+  std::unordered_map<std::string, int> FRefused;
+  int FRefusedTotal = 0;
+};
+
+extern TPropStack StyleStack;
+
+void PushProperties(const std::string& TagName, const std::string& Class, const std::string& Id,
+                    const TProperties* InlineStyle, const char* PseudoClass = nullptr);
+void PushLinkProperties(const std::string& TagName, const std::string& Class, const std::string& Id,
+                        const TProperties* InlineStyle);
+void PopTopProperties();
+void PopPropertiesFor(const std::string& TagName);
+int PropStackLastIndex();
+TProperties* PropAt(int Index);
+TProperties* TopProp();
+void FreeAt(int Index);
+bool InsideCenter();
+
+// The lower-case ALIGN value of the current tag when it is left, center or
+// right; empty otherwise.
+std::string AlignAttribute();
+// The ALIGN value into the top entry's text-align, unless CSS set it.
+void ApplyAlignAttribute();

@@ -1,0 +1,258 @@
+// The reader's upper half on small pages: head elements, BODY, errors that
+// end a page early, and deep nesting.
+#include "html/reader/html_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "html/core/id_objects.h"
+#include "html/document/section_list.h"
+#include "html/document/text_section.h"
+#include "html/reader/document_building.h"
+#include "html/reader/html_tokens.h"
+#include "html/reader/style_stack.h"
+#include "html/style/colors.h"
+#include "html/style/fonts.h"
+#include "platform/exceptions.h"
+
+namespace {
+
+std::unique_ptr<TSectionList> NewDocument() {
+  auto doc = std::make_unique<TSectionList>(nullptr, nullptr);
+  doc->SetDefaults("MS Sans Serif", "Courier New", 10, clBlack, clBlue, clPurple, clBlue, clWhite,
+                   false, true, DEFAULT_CHARSET, 5, 10);
+  return doc;
+}
+
+void Parse(TSectionList* doc, const std::string& html, const TIncludeType& onInclude = nullptr,
+           const TSoundType& onSound = nullptr, const TMetaType& onMeta = nullptr) {
+  ParseHtmlFromBuffer(doc, html.data(), static_cast<int>(html.size()), onInclude, onSound, onMeta);
+}
+
+// The text sections of a cell and of the cells below it, in order.
+void CollectSections(TCellBasic* cell, std::vector<TSection*>& out) {
+  for (TSectionBase* s : *cell)
+    if (auto* t = dynamic_cast<TSection*>(s)) out.push_back(t);
+}
+
+std::vector<std::string> SectionTexts(TSectionList* doc) {
+  std::vector<TSection*> sections;
+  CollectSections(doc, sections);
+  std::vector<std::string> texts;
+  for (TSection* s : sections) texts.push_back(s->TextBuffer);
+  return texts;
+}
+
+std::string AllText(TSectionList* doc) {
+  std::string all;
+  for (const std::string& t : SectionTexts(doc)) all += t;
+  return all;
+}
+
+TEST(HtmlReader, TitleAndBaseReachTheViewer) {
+  auto doc = NewDocument();
+  Parse(doc.get(),
+        "<html><head><title>Cats &amp;\r\n dogs</title><base href=\"a/\" target=_top>"
+        "<base href=b/></head>text");
+  EXPECT_EQ(DocTitle, "Cats & dogs");
+  EXPECT_EQ(DocBase, "b/");
+  EXPECT_EQ(DocBaseTarget, "_top");
+  EXPECT_EQ(AllText(doc.get()), "text");
+  // The next page starts empty.
+  Parse(doc.get(), "no head");
+  EXPECT_EQ(DocTitle, "");
+  EXPECT_EQ(DocBase, "");
+}
+
+TEST(HtmlReader, HeadElementsOutsideTheHeadAreSkipped) {
+  struct Case {
+    const char* page;
+    const char* title;
+  } cases[] = {
+      {"<title>t</title>", "t"},
+      {"open text<title>t</title>", "t"},  // the open section is not finished yet
+      {"<center>x</center><title>t</title>", ""},
+      {"<center><title>t</title></center>", ""},
+      {"<div><title>t</title></div>", ""},
+  };
+  for (const Case& c : cases) {
+    auto doc = NewDocument();
+    Parse(doc.get(), c.page);
+    EXPECT_EQ(DocTitle, c.title) << c.page;
+  }
+}
+
+TEST(HtmlReader, MetaContentTypeSetsTheCharsetOfLaterText) {
+  struct Case {
+    const char* content;
+    int charset;
+  } cases[] = {
+      {"text/html; charset=windows-1251", 204}, {"text/html; charset=KOI8-R", 204},
+      {"text/html; charset=iso-8859-15", 0},  // "8859-1" comes first
+      {"text/html; charset=windows-1253", 161}, {"text/html; charset=utf-8", DEFAULT_CHARSET},
+  };
+  for (const Case& c : cases) {
+    auto doc = NewDocument();
+    std::vector<std::string> metas;
+    Parse(
+        doc.get(),
+        std::string("<meta http-equiv=\"Content-Type\" content=\"") + c.content + "\"><body>words",
+        nullptr, nullptr,
+        [&](TObject*, const std::string& httpEq, const std::string& name,
+            const std::string& content) { metas.push_back(httpEq + "|" + name + "|" + content); });
+    std::vector<TSection*> sections;
+    CollectSections(doc.get(), sections);
+    ASSERT_EQ(sections.size(), 1u) << c.content;
+    ASSERT_GT(sections[0]->FontRuns.Count(), 0);
+    EXPECT_EQ(sections[0]->FontRuns[0]->FontPlain->Charset(), c.charset) << c.content;
+    ASSERT_EQ(metas.size(), 1u);
+    EXPECT_EQ(metas[0], std::string("Content-Type||") + c.content);
+  }
+  EXPECT_EQ(CharsetFromContentType("x; charset=ISO-8859-5"), 204);
+  EXPECT_EQ(CharsetFromContentType("x"), -1);
+}
+
+TEST(HtmlReader, BodyColoursAndBackgroundReachTheDocument) {
+  auto doc = NewDocument();
+  Parse(doc.get(),
+        "junk before body<body bgcolor=ffcc00 text=#000080 background=\"pics\\bg.gif\">kept"
+        "<body bgcolor=red>more");
+  EXPECT_EQ(doc->BackgroundColor & 0xFFFFFF, 0x00CCFFu);  // Windows order: blue high
+  EXPECT_EQ(doc->BackgroundImageName, "pics\\bg.gif");
+  // Text before BODY is dropped; a second BODY is passed over.
+  EXPECT_EQ(AllText(doc.get()), "keptmore");
+}
+
+TEST(HtmlReader, BodyDropsTheOpenSectionWithItsNamesAndLinkRuns) {
+  auto doc = NewDocument();
+  // The include event runs inside the parse: it names the open section and
+  // starts a link run in it, as anchors before BODY would.
+  TIncludeType mark = [&](TObject*, const std::string&, TStringList*, const char*&, int&) {
+    ASSERT_NE(CurSection, nullptr);
+    doc->Names->AddObject("before", CurSection);
+    CurSection->HasAnchor = true;
+    TUrlTarget target;
+    target.SetLink("x.htm", "");
+    CurSection->BeginLink(symHref, doc.get(), &target, TopProp());
+  };
+  Parse(doc.get(), "head text<!--#mark--><body>body text", mark);
+  EXPECT_EQ(doc->Names->IndexOf("before"), -1);
+  EXPECT_EQ(doc->LinkRuns->Count(), 0);
+  EXPECT_EQ(AllText(doc.get()), "body text");
+}
+
+TEST(HtmlReader, PagesThatEndEarlyKeepWhatWasBuilt) {
+  struct Case {
+    std::string page;
+    std::string text;
+  } cases[] = {
+      {"before<center>inside<!-- never closed", "beforeinside"},
+      {"kept<a href=\"never closed", "kept"},
+      {"kept<table width=", "kept"},
+      {std::string("a\0b\x1A lost", 9), "ab"},
+      {"<style>p { color: red }</style>after", "after"},
+      {"<script>if (a < b) x();</script>after", "after"},
+  };
+  for (const Case& c : cases) {
+    auto doc = NewDocument();
+    Parse(doc.get(), c.page);
+    EXPECT_EQ(AllText(doc.get()), c.text) << c.page;
+    EXPECT_EQ(StyleStack.Count(), 0);
+    EXPECT_EQ(TagAttributes, nullptr);
+  }
+}
+
+TEST(HtmlReader, DeepNestingKeepsTheContent) {
+  for (const char* tag : {"div", "center", "form"}) {
+    std::string page;
+    const int depth = 100000;
+    page.reserve(static_cast<std::size_t>(depth) * 8);
+    for (int i = 0; i < depth; ++i) page += std::string("<") + tag + ">a";
+    auto doc = NewDocument();
+    Parse(doc.get(), page);
+    const std::string all = AllText(doc.get());
+    EXPECT_EQ(all, std::string(depth, 'a')) << tag;
+    EXPECT_EQ(NestingDepth, 0);
+  }
+}
+
+TEST(HtmlReader, ScriptHandlerGetsTheTextWithCommentsKept) {
+  auto doc = NewDocument();
+  std::vector<std::string> got;
+  doc->OnScript = [&](TObject*, const std::string& name, const std::string& language,
+                      const std::string& script) {
+    got.push_back(name + "|" + language + "|" + script);
+  };
+  const std::string longScript(40000, 'x');
+  Parse(doc.get(),
+        "<script language=js name=n>if (a<b) {}\n<!-- kept -->\r\n</SCRIPT>after"
+        "<script>" +
+            longScript + "</script>");
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0], "n|js|if (a<b) {}\r\n<!-- kept -->\r\n");
+  EXPECT_EQ(got[1], "||" + longScript);
+  EXPECT_EQ(AllText(doc.get()), "after");
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    char tmpl[] = "/tmp/reader-test-XXXXXX";
+    FPath = mkdtemp(tmpl);
+  }
+  ~TempFolder() { std::filesystem::remove_all(FPath); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    std::string path = FPath + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  const std::string& Path() const { return FPath; }
+
+ private:
+  std::string FPath;
+};
+
+TEST(HtmlReader, FilesAreReadOnlyWhenTheyAreRegularFiles) {
+  TempFolder folder;
+  auto doc = NewDocument();
+  ParseHtmlFromFile(doc.get(), folder.Write("Page.htm", "<title>T</title>file text"), nullptr,
+                    nullptr, nullptr);
+  EXPECT_EQ(DocTitle, "T");
+  EXPECT_EQ(AllText(doc.get()), "file text");
+  for (const std::string& bad :
+       {folder.Path(), folder.Path() + "/missing.htm", std::string("/dev/zero")}) {
+    auto d = NewDocument();
+    EXPECT_THROW(ParseHtmlFromFile(d.get(), bad, nullptr, nullptr, nullptr), EInOutError) << bad;
+    EXPECT_EQ(StyleStack.Count(), 0);
+  }
+  std::string text, base;
+  EXPECT_FALSE(LoadLinkedSheet("/dev/zero", text, base));
+  EXPECT_FALSE(LoadLinkedSheet(folder.Path(), text, base));
+  EXPECT_TRUE(LoadLinkedSheet(folder.Write("s.css", "p{}"), text, base));
+  EXPECT_EQ(text, "p{}");
+  EXPECT_EQ(base, folder.Path() + "/");
+  // A page whose LINK names a device still opens.
+  auto d = NewDocument();
+  Parse(d.get(), "<link rel=stylesheet href=\"/dev/zero\">after");
+  EXPECT_EQ(AllText(d.get()), "after");
+}
+
+TEST(HtmlReader, PlainTextBecomesOneSectionPerLine) {
+  TempFolder folder;
+  auto doc = NewDocument();
+  const std::string longLine(500, 'w');
+  ParseTextFromFile(doc.get(), folder.Write("a.txt", longLine + "\r\nsecond\nthird<!x>end"));
+  std::vector<std::string> texts = SectionTexts(doc.get());
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0].size(), 500u);
+  EXPECT_EQ(texts[1], "second");
+  EXPECT_EQ(texts[2], "thirdend");
+}
+
+}  // namespace
