@@ -321,10 +321,17 @@ bool TCanvas::HandleAllocated() const {
 
 namespace {
 
-// Font colour and brush changes reach the context state, as selecting them does.
+bool SameFont(const TFont& a, const TFont& b) {
+  return a.Name() == b.Name() && a.Height() == b.Height() && a.Style() == b.Style() &&
+         a.Color() == b.Color() && a.Charset() == b.Charset() && a.Pitch() == b.Pitch();
+}
+
+// Any change of Font or Brush reaches the context state, as selecting them anew does: the
+// font's colour becomes the text colour, the brush gives background colour and mode.
 void FollowObjects(TCanvas& c, CanvasImpl& d) {
-  if (c.Font()->Color() != d.st.seenFontColor) {
-    d.st.seenFontColor = c.Font()->Color();
+  if (!d.st.fontSeen || !SameFont(*c.Font(), d.st.seenFont)) {
+    d.st.seenFont = *c.Font();
+    d.st.fontSeen = true;
     d.st.textColor = c.Font()->Color();
   }
   if (c.Brush()->Color != d.st.seenBrushColor || int(c.Brush()->Style) != d.st.seenBrushStyle) {

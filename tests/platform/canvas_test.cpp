@@ -395,3 +395,24 @@ TEST(CanvasText, DrawnTextMatchesCharacterByCharacterPlacement) {
     EXPECT_EQ(platform::BitmapRgb32(whole.get()), platform::BitmapRgb32(single.get())) << face;
   }
 }
+
+TEST(CanvasText, FontAndBrushChangesReachTheContextLikeSelectingThem) {
+  auto b = Sheet(10, 10);
+  TCanvas* cv = b->Canvas();
+  cv->Font()->SetColor(clRed);
+  cv->Brush()->Style = bsClear;
+  cv->TextOut(0, 0, "");
+  EXPECT_EQ(cv->GetTextColor(), clRed);
+  EXPECT_EQ(cv->GetBkMode(), TRANSPARENT);
+  cv->SetTextColor(clBlue);  // an explicit colour holds until the font changes
+  cv->ExtTextOut(0, 0, 0, nullptr, "");
+  EXPECT_EQ(cv->GetTextColor(), clBlue);
+  cv->Font()->SetHeight(-30);  // a new font is selected with its own colour
+  cv->ExtTextOut(0, 0, 0, nullptr, "");
+  EXPECT_EQ(cv->GetTextColor(), clRed);
+  cv->Brush()->Style = bsSolid;
+  cv->Brush()->Color = clLime;
+  cv->ExtTextOut(0, 0, 0, nullptr, "");
+  EXPECT_EQ(cv->GetBkMode(), OPAQUE);
+  EXPECT_EQ(cv->GetBkColor(), clLime);
+}
