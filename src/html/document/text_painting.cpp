@@ -151,7 +151,7 @@ void TSection::PaintLine(TCanvas* canvas, LineRec& line, int textBottom, IndentM
         if (print) {
           control->PaintForPrint(canvas, cx, cy - scrollTop);
         } else {
-          if (control->IsRadio) {
+          if (control->Kind == fcRadioButton) {
             TCellBasic* cell = control->Cell;
             control->SetPanelColor(cell && cell->HasBackground ? cell->BackgroundColor
                                                                : doc->BackgroundColor);
