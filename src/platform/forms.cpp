@@ -11,6 +11,8 @@
 #include <algorithm>
 
 #include "platform/cursors.h"
+#include "platform/dialogs.h"
+#include "platform/exceptions.h"
 #include "platform/qt_bridge.h"
 
 TApplication* Application = nullptr;
@@ -188,7 +190,13 @@ void TForm::BringToFront() {
 }
 
 void TForm::DoCreate() {
-  if (OnCreate) OnCreate(this);
+  // A failure stops the rest of the handler; the window is made with what was done.
+  try {
+    if (OnCreate) OnCreate(this);
+  } catch (const EAbort&) {
+  } catch (const Exception& e) {
+    ShowMessage(e.Message);
+  }
 }
 
 TApplication::TApplication() {
@@ -265,3 +273,13 @@ void TApplication::Reset() {
   ShowMainForm = true;
   mainForm_ = nullptr;
 }
+
+namespace platform {
+
+void KeepDevicePixels() {
+  if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "1");
+}
+
+}  // namespace platform

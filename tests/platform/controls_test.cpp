@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include "platform/application.h"
 #include "platform/control_snapshot.h"
 #include "platform/design_controls.h"
+#include "platform/dialogs.h"
+#include "platform/exceptions.h"
 #include "platform/flat_controls.h"
 #include "platform/forms.h"
 #include "platform/graphics.h"
@@ -153,6 +156,23 @@ TEST(Form, CloseAsksOnCloseAndTheMainFormEndsTheLoop) {
   // A run after the end returns at once.
   Application->Run();
   Application->Reset();
+}
+
+TEST(Application, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
+  std::vector<std::string> shown;
+  platform::SetMessageHandler([&](const std::string& text) { shown.push_back(text); });
+  TForm form;
+  auto* button = new TFlatSpeedButton(&form);
+  button->SetBounds(0, 0, 20, 20);
+  button->OnClick = [](TObject*) { throw EInOutError("Can't locate file: x.htm"); };
+  platform::SimulateClick(button, 5, 5);
+  bool ran = false;
+  platform::PostCall([] { throw EAbort(); });
+  platform::PostCall([&] { ran = true; });
+  platform::ProcessMessages();
+  platform::SetMessageHandler(nullptr);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Can't locate file: x.htm"}));
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace
