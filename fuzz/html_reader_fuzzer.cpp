@@ -71,3 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzDocument(text);
   return 0;
 }
+
+// Font set-up inside the system's font library keeps a few blocks for the
+// life of the process; they are not the reader's.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig\n";
+}

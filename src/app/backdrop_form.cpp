@@ -5,8 +5,8 @@ TFormBG* FormBG = nullptr;
 TFormBG::TFormBG() {
   SetBorderStyle(bsNone);
   SetColor(clBlack);
-  // Created disabled, so that it never takes input.
-  SetEnabled(false);
+  // Created with the disabled style, so that it never takes input.
+  SetDisabledStyle(true);
   SetWindowState(wsMaximized);
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   DoCreate();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/window_pictures.h"
+#include "html/viewer/page_viewer.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/locations.h"
@@ -248,13 +249,28 @@ void TMainForm::CreateControls() {
 }
 
 void TMainForm::CreatePageViewer() {
-  // The page viewer control takes its place here, at 8, 48, 777 by H - 100, hidden until a
-  // page is shown; until it is built into the window the place stays empty.
+  // Hidden until a page is shown; it lies over the list of books.
+  PageViewer1 = new TPageViewer(PanelMain);
+  PageViewer1->SetBounds(8, 48, 777, Height() - 100);
+  PageViewer1->SetHistoryMaxCount(6);
+  PageViewer1->SetDefFontName("MS Sans Serif");
+  PageViewer1->SetDefPreFontName("MS Sans Serif");
+  PageViewer1->SetDefFontSize(10);
+  PageViewer1->SetNoSelect(false);
+  PageViewer1->SetScrollBars(ssVertical);
+  PageViewer1->SetCharSet(DEFAULT_CHARSET);
+  PageViewer1->SetBorderStyle(htSingle);
+  PageViewer1->PrintMarginLeft = 2;
+  PageViewer1->PrintMarginRight = 2;
+  PageViewer1->PrintMarginTop = 2;
+  PageViewer1->PrintMarginBottom = 2;
+  PageViewer1->Hide();
 }
 
 void TMainForm::LayOutForScreen(int H) {
   SetBounds(Left(), Top(), 800, H);
   PanelMain->SetHeight(H - 2);
+  PageViewer1->SetHeight(H - 100);
   Panel1->SetTop(H - 78);
   EditSearch->SetTop(H - 28);
   ListBoxContent->SetHeight(H - 210);
@@ -276,8 +292,9 @@ void TMainForm::ApplyColours() {
   PanelPicture->SetColor(kMarkSetPurple);
   PanelMarkSet2->SetColor(kMarkSetRed);
   DesignListBox4->SetColor(kMarkSetRed);
-  // The list texts: ListBoxContent and ListBoxMedia in cream, ListBoxIndex in pink (set with
-  // their fonts); PageViewer1 takes DefBackground 251, 233, 195 and DefFontColor 102, 51, 51.
+  // The list texts (cream, and pink for the index) come with the lists' fonts.
+  PageViewer1->SetDefBackground(RGB(251, 233, 195));
+  PageViewer1->SetDefFontColor(RGB(102, 51, 51));
 }
 
 void TMainForm::FormCreate(TObject* Sender) {
@@ -292,6 +309,8 @@ void TMainForm::FormCreate(TObject* Sender) {
   PanelPicture->SetTop(0);
   ListBoxIndex->SetLeft(8);
   ListBoxIndex->SetTop(56);
+  PageViewer1->SetLeft(8);
+  PageViewer1->SetTop(48);
 
   ReadConfigLines();
   // Without the data folder there are no books (never the sub-folders of another folder).

@@ -66,8 +66,7 @@ class TMainForm : public TForm {
   TLabel* Label4;
   TListBox* ListBoxContent;
   TDesignListBox* ListBoxMedia;
-  // The page viewer; null until the viewer control is built into the window.
-  TPageViewer* PageViewer1 = nullptr;
+  TPageViewer* PageViewer1;
   TListBox* ListBoxIndex;
   TListBox* ListBoxIndexPath;
   TListBox* ListBox3;

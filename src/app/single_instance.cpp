@@ -70,7 +70,8 @@ void TSingleInstance::InstanceWindowProc(int Code, int64_t Param, int64_t From) 
       channel_->Post(From, ReplyHandle, MainWindowId ? MainWindowId() : 0);
       break;
     case ReplyHandle:
-      if (TerminateApp) TerminateApp();
+      // Only the instance that asked hands over.
+      if (second_ && TerminateApp) TerminateApp();
       break;
     default:
       break;

@@ -321,10 +321,17 @@ bool TCanvas::HandleAllocated() const {
 
 namespace {
 
-// Font colour and brush changes reach the context state, as selecting them does.
+bool SameFont(const TFont& a, const TFont& b) {
+  return a.Name() == b.Name() && a.Height() == b.Height() && a.Style() == b.Style() &&
+         a.Color() == b.Color() && a.Charset() == b.Charset() && a.Pitch() == b.Pitch();
+}
+
+// Any change of Font or Brush reaches the context state, as selecting them anew does: the
+// font's colour becomes the text colour, the brush gives background colour and mode.
 void FollowObjects(TCanvas& c, CanvasImpl& d) {
-  if (c.Font()->Color() != d.st.seenFontColor) {
-    d.st.seenFontColor = c.Font()->Color();
+  if (!d.st.fontSeen || !SameFont(*c.Font(), d.st.seenFont)) {
+    d.st.seenFont = *c.Font();
+    d.st.fontSeen = true;
     d.st.textColor = c.Font()->Color();
   }
   if (c.Brush()->Color != d.st.seenBrushColor || int(c.Brush()->Style) != d.st.seenBrushStyle) {
@@ -591,6 +598,11 @@ bool TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect* rect, std:
   int64_t total = 0;
   for (size_t i = 0; i < text.size(); ++i) total += dx ? dx[i] : w[uint8_t(text[i])] + st.charExtra;
   int width = int(std::clamp<int64_t>(total, 0, INT32_MAX / 2));
+  // With TA_UPDATECP the text starts at the current position, which then moves past it.
+  if (st.textAlign & TA_UPDATECP) {
+    x = st.penPos.x;
+    y = st.penPos.y;
+  }
   unsigned h = st.textAlign & 6;
   if (h == TA_CENTER)
     x -= width / 2;

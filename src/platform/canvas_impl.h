@@ -50,8 +50,9 @@ struct DCState {
   int stretchMode = BLACKONWHITE;
   uint32_t copyMode = SRCCOPY;
   TPoint penPos;
-  // Font colour and brush last turned into text and background state.
-  TColor seenFontColor = 0xFFFFFFFF;
+  // Font and brush last turned into text and background state.
+  TFont seenFont;
+  bool fontSeen = false;
   TColor seenBrushColor = 0xFFFFFFFF;
   int seenBrushStyle = -1;
 };

@@ -4,12 +4,15 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 
 #include "platform/cursors.h"
+#include "platform/dialogs.h"
+#include "platform/exceptions.h"
 #include "platform/qt_bridge.h"
 
 TApplication* Application = nullptr;
@@ -43,6 +46,44 @@ class TFormEvents : public QObject {
   TForm* form_;
 };
 
+// Key preview: a form sees the keys of its controls first.
+class TKeyPreview : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || Application == nullptr)
+      return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A key event is offered again to each parent it propagates to: preview it once.
+    if (key == last_ && key->timestamp() == lastTime_ && type == lastType_) return false;
+    last_ = key;
+    lastTime_ = key->timestamp();
+    lastType_ = type;
+    for (TForm* form : Application->Forms()) {
+      // The form's own widget gets the key through its own handlers anyway.
+      if (!form->KeyPreview || form->Widget() != widget->window() || form->Widget() == widget)
+        continue;
+      uint16_t vk = platform::VirtualKeyOf(key->key());
+      if (vk == 0) return false;
+      const TShiftState shift = platform::ShiftStateOf(key->modifiers(), Qt::NoButton);
+      if (type == QEvent::KeyPress) {
+        form->KeyDown(vk, shift);
+      } else {
+        form->KeyUp(vk, shift);
+      }
+      return vk == 0;
+    }
+    return false;
+  }
+
+ private:
+  const QKeyEvent* last_ = nullptr;
+  quint64 lastTime_ = 0;
+  QEvent::Type lastType_ = QEvent::None;
+};
+
 }  // namespace
 
 TForm::TForm(TForm* Owner) : TCustomControl(nullptr), owner_(Owner) {
@@ -67,12 +108,19 @@ void TForm::ApplyWindowFlags() {
   Qt::WindowFlags flags = Qt::Window;
   if (formBorder_ == bsNone) flags |= Qt::FramelessWindowHint;
   if (formStyle_ == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  if (disabledStyle_) flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
   w->setWindowFlags(flags);
   if (shown) w->show();
 }
 
 void TForm::SetBorderStyle(TBorderStyle Style) {
   formBorder_ = Style;
+  ApplyWindowFlags();
+}
+
+void TForm::SetDisabledStyle(bool Value) {
+  disabledStyle_ = Value;
+  SetEnabled(!Value);
   ApplyWindowFlags();
 }
 
@@ -142,16 +190,27 @@ void TForm::BringToFront() {
 }
 
 void TForm::DoCreate() {
-  if (OnCreate) OnCreate(this);
+  // A failure stops the rest of the handler; the window is made with what was done.
+  try {
+    if (OnCreate) OnCreate(this);
+  } catch (const EAbort&) {
+  } catch (const Exception& e) {
+    ShowMessage(e.Message);
+  }
 }
 
 TApplication::TApplication() {
   // The reader decides itself when it ends; a closed last window must not end our loops.
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     app->setQuitOnLastWindowClosed(false);
+  if (QCoreApplication::instance() != nullptr) {
+    keyPreview_ = new TKeyPreview();
+    QCoreApplication::instance()->installEventFilter(keyPreview_);
+  }
 }
 
 TApplication::~TApplication() {
+  delete keyPreview_;
   if (Application == this) Application = nullptr;
 }
 
@@ -214,3 +273,13 @@ void TApplication::Reset() {
   ShowMainForm = true;
   mainForm_ = nullptr;
 }
+
+namespace platform {
+
+void KeepDevicePixels() {
+  if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "1");
+}
+
+}  // namespace platform

@@ -29,8 +29,12 @@ class TForm : public TCustomControl {
   // poScreenCenter centres the form on the screen each time it is shown.
   TPosition Position() const { return position_; }
   void SetPosition(TPosition Value) { position_ = Value; }
-  // When set, the form sees key presses before the focused control.
+  // When set, the form's KeyDown and KeyUp see key presses before the focused control; a
+  // handler that sets the key to 0 keeps it from the control.
   bool KeyPreview = false;
+  // A window made with the disabled style: it never takes input or the focus, and clicks on
+  // it go to what lies under it.
+  void SetDisabledStyle(bool Value);
   // The window title (the task bar shows it; borderless forms have no title bar).
   void SetCaption(const std::string& Caption) override;
 
@@ -60,6 +64,7 @@ class TForm : public TCustomControl {
   TBorderStyle formBorder_ = bsSizeable;
   TFormStyle formStyle_ = fsNormal;
   TPosition position_ = poDesigned;
+  bool disabledStyle_ = false;
   bool closing_ = false;
 };
 
@@ -103,7 +108,14 @@ class TApplication : public TObject {
   bool terminated_ = false;
   int loopDepth_ = 0;
   std::vector<TForm*> forms_;
+  class QObject* keyPreview_ = nullptr;
 };
 
 // The one application object (made on first use of a form).
 extern TApplication* Application;
+
+namespace platform {
+// Turns off the window system's scaling, so that a pixel of a form is a pixel of the screen
+// (the windows are laid out in pixels); call before the application object is made.
+void KeepDevicePixels();
+}  // namespace platform

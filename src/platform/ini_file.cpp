@@ -77,9 +77,12 @@ void TIniFile::Refresh() {
   Size_ = size;
   Lines_.clear();
   CrLf_ = true;
+  // A file that is there but cannot be read whole must not be overwritten by a write.
+  Unreadable_ = info.exists();
   if (!info.isFile() || info.size() > kMaxIniBytes) return;
   QFile file(info.filePath());
   if (!file.open(QIODevice::ReadOnly)) return;
+  Unreadable_ = false;
   const QByteArray bytes = file.read(kMaxIniBytes);
   const int lf = bytes.indexOf('\n');
   CrLf_ = lf < 0 || (lf > 0 && bytes[lf - 1] == '\r');
@@ -98,6 +101,10 @@ void TIniFile::Refresh() {
 }
 
 bool TIniFile::Save() {
+  if (Unreadable_) {
+    Loaded_ = false;
+    return false;
+  }
   QByteArray out;
   const char* eol = CrLf_ ? "\r\n" : "\n";
   for (const std::string& line : Lines_) {

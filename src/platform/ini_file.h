@@ -63,6 +63,7 @@ class TIniFile {
   std::string FileName_;
   std::vector<std::string> Lines_;
   bool CrLf_ = true;
+  bool Unreadable_ = false;
   bool Loaded_ = false;
   int64_t Stamp_ = -1;
   int64_t Size_ = -1;

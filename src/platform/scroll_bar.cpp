@@ -154,6 +154,12 @@ void TScrollBar::Scroll(TScrollCode code, int pos) {
   SetPosition(np);
 }
 
+void TScrollBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  // A drag of the thumb ends through sliderReleased, which follows this call.
+  if (button == mbLeft && !s_->bar->isSliderDown()) Scroll(scEndScroll, position_);
+  TWinControl::MouseUp(button, shift, x, y);
+}
+
 void TScrollBar::UpdateWidget() {
   s_->updating = true;
   s_->bar->setRange(min_, MaxPosition());

@@ -56,6 +56,8 @@ class TScrollBar : public TWinControl {
   // Runs a scroll action as the user's: computes the new position, fires OnScroll (which may
   // change it) and moves there. scTrack and scPosition take pos.
   void Scroll(TScrollCode code, int pos = 0);
+  // Ends a click on an arrow or the track with scEndScroll, as the window system does.
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
  private:
   friend struct platform::ScrollBarImpl;

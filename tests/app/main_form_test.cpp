@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "html/viewer/page_viewer.h"
 #include "platform/control_snapshot.h"
 #include "platform/graphics.h"
 #include "program_folder.h"
@@ -63,6 +64,10 @@ TEST_F(MainFormTest, LaysOutFor800PixelsByTheScreenHeight) {
   EXPECT_EQ(BoundsOf(form->Panel1), Bounds(8, H - 78, 760, 26));
   EXPECT_EQ(BoundsOf(form->EditSearch), Bounds(16, H - 28, 145, 17));
   EXPECT_EQ(BoundsOf(form->ListBoxMedia), Bounds(200, 400, 585, 128));
+  EXPECT_EQ(BoundsOf(form->PageViewer1), Bounds(8, 48, 777, H - 100));
+  EXPECT_FALSE(form->PageViewer1->Visible());
+  EXPECT_EQ(form->PageViewer1->DefBackground(), RGB(251, 233, 195));
+  EXPECT_EQ(form->PageViewer1->HistoryMaxCount(), 6);
   EXPECT_EQ(BoundsOf(form->ButtonBookMark[16]), Bounds(393 + 23 * 16, 2, 19, 28));
   EXPECT_EQ(form->EditSearch->Text(), "\xCF\xEE\xE8\xF1\xEA");
 
@@ -70,6 +75,7 @@ TEST_F(MainFormTest, LaysOutFor800PixelsByTheScreenHeight) {
   form->LayOutForScreen(768);
   EXPECT_EQ(form->Height(), 768);
   EXPECT_EQ(form->ListBoxContent->Height(), 558);
+  EXPECT_EQ(form->PageViewer1->Height(), 668);
   EXPECT_EQ(form->Panel1->Top(), 690);
   EXPECT_EQ(form->EditSearch->Top(), 740);
 }

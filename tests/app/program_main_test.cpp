@@ -9,8 +9,10 @@
 #include "app/chooser_form.h"
 #include "app/main_form.h"
 #include "platform/application.h"
+#include "platform/control_snapshot.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/graphics.h"
 #include "platform/shell.h"
 #include "platform/timer.h"
 #include "program_folder.h"
@@ -113,6 +115,13 @@ TEST_F(ProgramMainTest, ChooserOffersTheBookAndTheCompanionProgram) {
     // "Справочник растений"
     EXPECT_EQ(Form5->FlatSpeedButton2->Caption(),
               "\xD1\xEF\xF0\xE0\xE2\xEE\xF7\xED\xE8\xEA \xF0\xE0\xF1\xF2\xE5\xED\xE8\xE9");
+    // Maroon buttons with white frames on the blue picture.
+    TBitmap shot;
+    platform::SnapshotControl(Form5, &shot);
+    EXPECT_EQ(shot.Canvas()->Pixels(16 + 5, 104 + 5), clMaroon);
+    EXPECT_EQ(shot.Canvas()->Pixels(16, 104 + 5), clWhite);
+    const TColor below = shot.Canvas()->Pixels(200, 160);
+    EXPECT_GT(GetBValue(below), GetRValue(below));
     std::filesystem::remove(folder_.Drive() / "quellwick.ini");
     Form5->FlatSpeedButton2->Click();
   });
@@ -143,9 +152,12 @@ TEST_F(ProgramMainTest, ChooserFirstButtonRunsTheReader) {
 }
 
 TEST_F(ProgramMainTest, ClosingTheChooserEndsTheProgram) {
-  Config("ExtensionApp=Other;other.sh");
+  // Without ";" the whole value is the caption and the path is the program folder itself.
+  Config("ExtensionApp=Solo");
   bool mainShown = false;
   Run([&] {
+    EXPECT_EQ(Form5->FlatSpeedButton2->Caption(), "Solo");
+    EXPECT_EQ(Form5->CompanionPath, MainForm->AppDir);
     std::filesystem::remove(folder_.Drive() / "quellwick.ini");
     Form5->Close();  // as the window manager's close command does
     mainShown = MainForm->Visible();

@@ -1,211 +1,178 @@
-#include "platform/controls.h"
-
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QCursor>
-#include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QImage>
-#include <QMouseEvent>
-#include <QWidget>
+#include <memory>
 
-#include "platform/bitmap.h"
+#include "platform/application.h"
+#include "platform/control_snapshot.h"
+#include "platform/design_controls.h"
+#include "platform/dialogs.h"
+#include "platform/exceptions.h"
+#include "platform/flat_controls.h"
+#include "platform/forms.h"
+#include "platform/graphics.h"
+#include "platform/input_simulation.h"
+#include "platform/std_controls.h"
 
 namespace {
 
-// Pumps events until done() or the time is up.
-bool PumpUntil(const std::function<bool()>& done, int ms = 3000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) {
-    platform::ProcessMessages();
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-  }
-  return done();
+TEST(Edit, TypingEditsTheTextAtTheCaret) {
+  TForm form;
+  auto* edit = new TEdit(&form);
+  edit->SetBounds(0, 0, 100, 20);
+  int changes = 0;
+  edit->OnChange = [&](TObject*) { ++changes; };
+  edit->SetText("ab");
+  platform::SimulateKey(edit, 'C', 'c');
+  platform::SimulateKey(edit, VK_LEFT);
+  platform::SimulateKey(edit, VK_LEFT);
+  platform::SimulateKey(edit, 'X', '\xDF');  // Я
+  platform::SimulateKey(edit, VK_END);
+  platform::SimulateKey(edit, VK_BACK);
+  EXPECT_EQ(edit->Text(),
+            "a\xDF"
+            "b");
+  EXPECT_EQ(changes, 4);
 }
 
-class Painted : public TCustomControl {
+TEST(ListBox, SortsClicksAndScrolls) {
+  TForm form;
+  auto* list = new TListBox(&form);
+  list->SetBounds(0, 0, 100, 50);
+  list->SetBorderStyle(bsNone);
+  list->SetItemHeight(16);
+  list->SetSorted(true);
+  for (const char* s : {"beta", "Alpha", "\xE1\xF3\xEA", "\xC0\xE7"}) list->Items()->Add(s);
+  // Без учёта регистра, windows-1251: Alpha, beta, Аз, бук.
+  ASSERT_EQ(list->Count(), 4);
+  EXPECT_EQ(list->Items()->Strings(0), "Alpha");
+  EXPECT_EQ(list->Items()->Strings(2), "\xC0\xE7");
+  int clicks = 0;
+  list->OnClick = [&](TObject*) { ++clicks; };
+  platform::SimulateClick(list, 10, 20);
+  EXPECT_EQ(list->ItemIndex(), 1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(list->ItemAtPos(Point(5, 40), true), 2);
+  EXPECT_EQ(list->ItemAtPos(Point(5, 200), true), -1);
+  // Below the last entry: nothing is chosen.
+  list->Items()->Clear();
+  list->Items()->Add("one");
+  EXPECT_EQ(list->ItemIndex(), -1);
+  platform::SimulateClick(list, 10, 40);
+  EXPECT_EQ(list->ItemIndex(), -1);
+}
+
+TEST(ButtonLayer, LetsThePictureUnderItShow) {
+  TForm form;
+  form.SetBounds(0, 0, 60, 30);
+  auto* layer = new TImageLayer(&form);
+  layer->SetBounds(0, 0, 60, 30);
+  layer->Picture()->SetSize(60, 30);
+  layer->Picture()->Canvas()->Brush()->Color = RGB(10, 200, 30);
+  layer->Picture()->Canvas()->FillRect(Rect(0, 0, 60, 30));
+  layer->Picture()->Canvas()->Brush()->Color = RGB(200, 0, 0);
+  layer->Picture()->Canvas()->FillRect(Rect(20, 10, 30, 20));
+  auto* button = new TButtonLayer(layer);
+  button->SetBounds(15, 5, 30, 20);
+  int clicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  TBitmap shot;
+  platform::SnapshotControl(&form, &shot);
+  EXPECT_EQ(shot.Canvas()->Pixels(25, 15), RGB(200, 0, 0));
+  EXPECT_EQ(shot.Canvas()->Pixels(17, 7), RGB(10, 200, 30));
+  platform::SimulateClick(button, 3, 3);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(FlatGauge, FillsItsShareOfTheBar) {
+  TFlatGauge gauge;
+  gauge.SetBounds(0, 0, 102, 10);
+  gauge.SetMaxValue(3);
+  gauge.SetProgress(1);
+  EXPECT_EQ(gauge.FilledWidth(), 33);
+  gauge.SetProgress(9);
+  EXPECT_EQ(gauge.Progress(), 3);
+  EXPECT_EQ(gauge.FilledWidth(), 100);
+  gauge.SetMaxValue(0);
+  EXPECT_EQ(gauge.FilledWidth(), 0);
+}
+
+class TOpenCombo : public TFlatComboBox {
  public:
-  using TCustomControl::TCustomControl;
-  void Paint() override {
-    Canvas()->Brush()->Color = clRed;
-    Canvas()->FillRect(Rect(0, 0, 10, 10));
-    clip = Canvas()->ClipRect();
-    ++paints;
-  }
-  void MouseDown(TMouseButton b, TShiftState s, int x, int y) override {
-    downAt = {x, y};
-    TCustomControl::MouseDown(b, s, x, y);
-  }
-  TRect clip;
-  int paints = 0;
-  TPoint downAt{-1, -1};
+  using TFlatComboBox::TFlatComboBox;
+  TListBox* OpenList() const { return List(); }
 };
 
-}  // namespace
-
-TEST(ScrollBar, ValuesAreThirtyTwoBit) {
-  TScrollBar bar(nullptr, sbVertical);
-  bar.SetParams(100000, 0, 5000000);
-  EXPECT_EQ(bar.Position(), 100000);
-  bar.SetPosition(65536);
-  EXPECT_EQ(bar.Position(), 65536);
-  bar.SetPageSize(1000);
-  EXPECT_EQ(bar.MaxPosition(), 5000000 - 1000 + 1);
-  bar.SetPosition(99999999);
-  EXPECT_EQ(bar.Position(), bar.MaxPosition());
-  bar.SetPosition(-5);
-  EXPECT_EQ(bar.Position(), 0);
-  bar.SetParams(10, 50, 20);  // max below min
-  EXPECT_EQ(bar.Max(), 50);
-  EXPECT_EQ(bar.Position(), 50);
+TEST(ComboBox, PickingAnItemFiresOnChange) {
+  TForm form;
+  auto* combo = new TOpenCombo(&form);
+  combo->SetBounds(0, 0, 100, 19);
+  combo->Items()->Add("Ya");
+  combo->Items()->Add("Go");
+  std::string chosen;
+  combo->OnChange = [&](TObject* sender) { chosen = static_cast<TComboBox*>(sender)->Text(); };
+  combo->SetDroppedDown(true);
+  EXPECT_TRUE(combo->DroppedDown());
+  platform::SimulateClick(combo->OpenList(), 5, 13 + 3);
+  EXPECT_EQ(chosen, "Go");
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_FALSE(combo->DroppedDown());
 }
 
-TEST(ScrollBar, ScrollActionsReportCodesAndMayBeChanged) {
-  TScrollBar bar(nullptr, sbHorizontal);
-  bar.SetParams(100000, 0, 300000);
-  bar.SetSmallChange(16);
-  bar.SetLargeChange(400);
-  std::vector<std::pair<TScrollCode, int>> seen;
-  int changes = 0;
-  bar.OnChange = [&](TObject*) { ++changes; };
-  bar.OnScroll = [&](TObject*, TScrollCode code, int& pos) {
-    seen.push_back({code, pos});
-    if (code == scTrack) pos = 123456;  // the handler decides
+TEST(Form, KeyPreviewSeesKeysFirst) {
+  TForm form;
+  form.KeyPreview = true;
+  auto* edit = new TEdit(&form);
+  std::vector<uint16_t> seen;
+  form.OnKeyUp = [&](TObject*, uint16_t& key, TShiftState) { seen.push_back(key); };
+  form.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
+    if (key == VK_DELETE) key = 0;  // kept from the edit
   };
-  struct Case {
-    TScrollCode code;
-    int arg;
-    int expected;
-  } cases[] = {
-      {scLineDown, 0, 100016}, {scLineUp, 0, 100000},    {scPageDown, 0, 100400},
-      {scPageUp, 0, 100000},   {scTrack, 70000, 123456}, {scTop, 0, 0},
-      {scLineUp, 0, 0},        {scBottom, 0, 300000},    {scPosition, 200001, 200001},
-  };
-  for (const Case& c : cases) {
-    bar.Scroll(c.code, c.arg);
-    EXPECT_EQ(bar.Position(), c.expected) << int(c.code);
-  }
-  ASSERT_EQ(seen.size(), std::size(cases));
-  EXPECT_EQ(seen[4].second, 70000);
-  EXPECT_EQ(changes, 8);  // scLineUp at 0 changes nothing
+  edit->SetText("ab");
+  platform::SimulateKey(edit, VK_LEFT);
+  platform::SimulateKey(edit, VK_DELETE);
+  EXPECT_EQ(edit->Text(), "ab");
+  platform::SimulateKey(edit, VK_BACK);
+  EXPECT_EQ(edit->Text(), "b");
+  EXPECT_EQ(seen, (std::vector<uint16_t>{VK_LEFT, VK_DELETE, VK_BACK}));
 }
 
-TEST(Timer, FiresWhileEnabled) {
-  TTimer timer;
-  timer.SetInterval(10);
-  int fired = 0;
-  timer.OnTimer = [&](TObject* sender) {
-    EXPECT_EQ(sender, &timer);
-    if (++fired == 3) timer.SetEnabled(false);
-  };
-  EXPECT_TRUE(PumpUntil([&] { return fired >= 3; }));
-  int after = fired;
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 60) platform::ProcessMessages();
-  EXPECT_EQ(fired, after);  // disabled: no more calls
+TEST(Form, CloseAsksOnCloseAndTheMainFormEndsTheLoop) {
+  if (Application == nullptr) Application = new TApplication();
+  Application->Reset();
+  TForm form;
+  form.Show();
+  TCloseAction answer = caNone;
+  form.OnClose = [&](TObject*, TCloseAction& action) { action = answer; };
+  form.Close();
+  EXPECT_TRUE(form.Visible());
+  answer = caHide;
+  form.Close();
+  EXPECT_FALSE(form.Visible());
+  EXPECT_FALSE(Application->Terminated());
+  Application->SetMainForm(&form);
+  form.Show();
+  form.Close();
+  EXPECT_TRUE(Application->Terminated());
+  // A run after the end returns at once.
+  Application->Run();
+  Application->Reset();
 }
 
-TEST(PostedCalls, RunAfterTheCurrentHandlerAndSkipFreedTargets) {
-  std::vector<int> order;
-  platform::PostCall([&] { order.push_back(2); });
-  order.push_back(1);
-  auto* c = new TPanel(nullptr);
-  platform::PostCall(c, [&] { order.push_back(99); });
-  delete c;
-  EXPECT_TRUE(PumpUntil([&] { return !order.empty() && order.back() == 2; }));
+TEST(Application, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
+  std::vector<std::string> shown;
+  platform::SetMessageHandler([&](const std::string& text) { shown.push_back(text); });
+  TForm form;
+  auto* button = new TFlatSpeedButton(&form);
+  button->SetBounds(0, 0, 20, 20);
+  button->OnClick = [](TObject*) { throw EInOutError("Can't locate file: x.htm"); };
+  platform::SimulateClick(button, 5, 5);
+  bool ran = false;
+  platform::PostCall([] { throw EAbort(); });
+  platform::PostCall([&] { ran = true; });
   platform::ProcessMessages();
-  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  platform::SetMessageHandler(nullptr);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Can't locate file: x.htm"}));
+  EXPECT_TRUE(ran);
 }
 
-TEST(Controls, GeometryAlignAndParents) {
-  TPanel form(nullptr);
-  form.SetBevelOuter(bvNone);
-  form.SetBounds(0, 0, 300, 200);
-  auto* top = new TPanel(&form);
-  top->SetHeight(30);
-  top->SetAlign(alTop);
-  auto* left = new TPanel(&form);
-  left->SetWidth(50);
-  left->SetAlign(alLeft);
-  auto* client = new TCustomControl(&form);
-  client->SetBorderStyle(bsSingle);
-  client->SetAlign(alClient);
-  EXPECT_EQ(form.ControlCount(), 3);
-  EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 300, 30));
-  EXPECT_EQ(left->BoundsRect(), Rect(0, 30, 50, 200));
-  EXPECT_EQ(client->BoundsRect(), Rect(50, 30, 300, 200));
-  EXPECT_EQ(client->ClientWidth(), 248);
-  EXPECT_EQ(client->ClientHeight(), 168);
-  form.SetBounds(0, 0, 400, 100);
-  EXPECT_EQ(client->BoundsRect(), Rect(50, 30, 400, 100));
-  // A child inside a bordered parent is placed in the parent's client area.
-  auto* inner = new TPanel(client);
-  inner->SetBounds(0, 0, 10, 10);
-  EXPECT_EQ(inner->Left(), 0);
-  EXPECT_EQ(inner->Widget()->x(), 1);
-  int resized = 0;
-  client->OnResize = [&](TObject*) { ++resized; };
-  form.SetBounds(0, 0, 500, 100);
-  EXPECT_GE(resized, 1);
-  delete left;  // a freed child leaves its parent's list
-  EXPECT_EQ(form.ControlCount(), 2);
-  EXPECT_EQ(client->BoundsRect(), Rect(0, 30, 500, 100));
-}
-
-TEST(Controls, PaintGivesAClippedCanvasInClientCoordinates) {
-  Painted c(nullptr);
-  c.SetBorderStyle(bsSingle);
-  c.SetColor(clWhite);
-  c.SetBounds(0, 0, 40, 30);
-  QImage shot = c.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  ASSERT_GE(c.paints, 1);
-  EXPECT_EQ(c.clip, Rect(0, 0, 38, 28));
-  EXPECT_EQ(shot.pixel(0, 0), qRgb(0, 0, 0));      // the border
-  EXPECT_EQ(shot.pixel(1, 1), qRgb(255, 0, 0));    // client (0,0)
-  EXPECT_EQ(shot.pixel(10, 10), qRgb(255, 0, 0));  // client (9,9)
-  EXPECT_EQ(shot.pixel(11, 11), qRgb(255, 255, 255));
-  EXPECT_EQ(c.Canvas()->HandleAllocated(), false);  // only during painting
-}
-
-TEST(Controls, MouseEventsArriveInClientCoordinates) {
-  Painted c(nullptr);
-  c.SetBorderStyle(bsSingle);
-  c.SetBounds(0, 0, 40, 30);
-  int clicks = 0;
-  c.OnClick = [&](TObject*) { ++clicks; };
-  TShiftState shift;
-  c.OnMouseUp = [&](TObject*, TMouseButton, TShiftState s, int, int) { shift = s; };
-  QPointF at(11, 6);
-  QMouseEvent press(QEvent::MouseButtonPress, at, c.Widget()->mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::ShiftModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, c.Widget()->mapToGlobal(at), Qt::LeftButton,
-                      Qt::NoButton, Qt::ShiftModifier);
-  QCoreApplication::sendEvent(c.Widget(), &press);
-  QCoreApplication::sendEvent(c.Widget(), &release);
-  EXPECT_EQ(c.downAt, Point(10, 5));
-  EXPECT_EQ(clicks, 1);
-  EXPECT_TRUE(shift.Contains(ssShift));
-  EXPECT_FALSE(shift.Contains(ssLeft));
-}
-
-TEST(Screen, HourGlassShowsApplicationWide) {
-  Screen->SetCursor(crHourGlass);
-  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-  Screen->SetCursor(crDefault);
-  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-  EXPECT_GT(Screen->Width(), 0);
-  TBitmap image, mask;
-  image.SetMonochrome(true);
-  image.SetSize(32, 32);
-  mask.SetMonochrome(true);
-  mask.SetSize(32, 32);
-  Screen->RegisterCursor(3, image, &mask, Point(15, 15));
-  EXPECT_TRUE(Screen->HasCursor(3));
-  TPanel p(nullptr);
-  p.SetCursor(3);
-  EXPECT_EQ(p.Widget()->cursor().shape(), Qt::BitmapCursor);
-}
+}  // namespace

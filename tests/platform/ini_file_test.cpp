@@ -110,6 +110,20 @@ TEST_F(IniFileTest, SectionsAsLinesAndKeys) {
   EXPECT_FALSE(ini.ValueExists("x", "q"));
 }
 
+TEST_F(IniFileTest, NeverOverwritesWhatItCouldNotRead) {
+  // A folder in the file's place, and a file too large to read: writes fail, nothing is lost.
+  fs::create_directories(dir_ / "folder.ini");
+  TIniFile folder((dir_ / "folder.ini").string());
+  EXPECT_FALSE(folder.WriteString("s", "k", "v"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder.ini"));
+  const std::string big(9 * 1024 * 1024, 'x');
+  const std::string path = Write("[s]\nk=1\n" + big);
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("s", "k", "none"), "none");
+  EXPECT_FALSE(ini.WriteString("s", "k", "2"));
+  EXPECT_EQ(fs::file_size(path), big.size() + 8);
+}
+
 TEST_F(IniFileTest, UnwritableFolderFailsQuietly) {
   TIniFile ini((dir_ / "no" / "such" / "folder.ini").string());
   EXPECT_FALSE(ini.WriteString("s", "k", "v"));

@@ -159,6 +159,7 @@ TPanelObj::TPanelObj(TSectionList* document, int position, TAttributeList* attri
   BottomSpace = TopSpace;
   TAttribute* alt = nullptr;
   if (attributes && attributes->FindAttribute(symAlt, alt)) AltText = alt->Value;
+  if (document && document->Panels) document->Panels->Add(this);
 }
 
 TPanelObj::TPanelObj(TSectionList* document, const TPanelObj& source)

@@ -56,13 +56,17 @@ std::string TrimBlanks(const std::string& s) {
 
 }  // namespace
 
-// The busy flag for one load or re-layout; turning it off never throws out of a destructor.
+// The busy flag for one load or re-layout. It puts back the state it found, so that
+// work nested in a load does not end the load's busy time; turning it off never throws
+// out of a destructor.
 class TPageViewer::TBusyScope {
  public:
-  explicit TBusyScope(TPageViewer& viewer) : viewer_(viewer) { viewer_.SetProcessing(true); }
+  explicit TBusyScope(TPageViewer& viewer) : viewer_(viewer), was_(viewer.processing_) {
+    viewer_.SetProcessing(true);
+  }
   ~TBusyScope() {
     try {
-      viewer_.SetProcessing(false);
+      viewer_.SetProcessing(was_);
     } catch (...) {
       // A failing OnProcessing handler must not replace the error of the work itself.
     }
@@ -72,6 +76,7 @@ class TPageViewer::TBusyScope {
 
  private:
   TPageViewer& viewer_;
+  bool was_;
 };
 
 TPageViewer::TPageViewer(TWinControl* parent) : TWinControl(parent) {
@@ -528,7 +533,11 @@ void TPageViewer::PaintDocument(TObject*) {
 
 void TPageViewer::UpdateBorder() {
   const bool single = (Focused() && border_style_ == htFocused) || border_style_ == htSingle;
-  border_panel_->SetBorderStyle(single ? bsSingle : bsNone);
+  const TBorderStyle style = single ? bsSingle : bsNone;
+  // Every paint of the surface asks for this: repainting the border only when it
+  // changes keeps the two from asking each other for paints for ever.
+  if (border_panel_->BorderStyle() == style) return;
+  border_panel_->SetBorderStyle(style);
   border_panel_->Invalidate();
 }
 

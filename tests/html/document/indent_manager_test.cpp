@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "html/document/indent_manager.h"
+#include "html/document/inline_objects.h"
+
 namespace {
 
 // Owners are compared by identity only.
@@ -143,6 +146,48 @@ TEST(IndentManagerBasic, FloatIndexSurvivesOutOfOrderBands) {
   EXPECT_EQ(m.LeftEdgeAt(4960), 0);
   EXPECT_EQ(m.FloatsBottom(), 4950);
   EXPECT_EQ(m.NextBottomBelow(2050), 2150);
+}
+
+TEST(IndentManager, FloatsRegisterAgainstTheInlineEdges) {
+  IndentManager m;
+  m.SetLimits(0, 500);
+  TFloatingObj left, right, middle;
+  for (TFloatingObj* o : {&left, &right, &middle}) {
+    o->ObjectWidth = 50;
+    o->ObjectHeight = 30;
+    o->LeftSpace = o->RightSpace = 3;
+    o->TopSpace = o->BottomSpace = 2;
+  }
+  left.Alignment = ALeft;
+  right.Alignment = ARight;
+  middle.Alignment = AMiddle;
+  m.AddLeftBand({20, 0, 1000, nullptr, false});
+  m.AddFloatingImage(100, &left);
+  EXPECT_EQ(left.FloatX, 23);
+  EXPECT_EQ(m.LeftEdgeAt(100), 76);
+  EXPECT_EQ(m.LeftEdgeAt(133), 76);
+  EXPECT_EQ(m.LeftEdgeAt(134), 20);
+  m.AddFloatingImage(100, &right);
+  EXPECT_EQ(m.RightEdgeAt(100), 444);
+  EXPECT_EQ(right.FloatX, 447);
+  const int bands = m.LeftBandCount() + m.RightBandCount();
+  m.AddFloatingImage(100, &middle);
+  m.AddFloatingImage(100, nullptr);
+  EXPECT_EQ(m.LeftBandCount() + m.RightBandCount(), bands);
+
+  // A floated block on the right hides left bands that reach past it from inline content.
+  IndentManager b;
+  b.SetLimits(0, 500);
+  b.AddFloatingBlock(0, 200, ARight, 50);  // outer width 200: from X 300
+  EXPECT_EQ(b.RightEdgeAt(10), 300);
+  EXPECT_TRUE(b.RightBand(0).BlockFloat);
+  EXPECT_EQ(b.RightBand(0).Owner, nullptr);
+  b.AddFloatingBlock(0, 120, ALeft, 50);  // right outer edge 120
+  EXPECT_EQ(b.LeftEdgeAt(49), 120);
+  EXPECT_EQ(b.LeftEdgeAt(50), 0);
+  b.AddLeftBand({350, 0, 50, nullptr, false});
+  EXPECT_EQ(b.LeftEdgeAt(10), 350);
+  EXPECT_EQ(b.InlineLeftEdge(10), 120);
 }
 
 }  // namespace

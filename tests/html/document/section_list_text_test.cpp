@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "html/document/font_runs.h"
+#include "html/document/html_form_placeholder.h"
 #include "html/document/section_list.h"
+#include "html/document/test_sections.h"
 #include "html/document/text_section.h"
 #include "html/document/text_section_fixture.h"
 
@@ -81,6 +83,68 @@ TEST(DocumentText, ClearHoverTakesTheHoverLookFromEveryRunOfTheLink) {
   EXPECT_EQ(F.Doc.HoverLink, nullptr);
   EXPECT_FALSE(First->IsHovered);
   EXPECT_FALSE(Second->IsHovered);
+}
+
+TEST(DocumentText, LinkAtMovesTheHoverLookFromLinkToLink) {
+  Fixture F;
+  TUrlTarget LinkA, LinkB;
+  LinkA.SetLink("a.htm", "");
+  LinkB.SetLink("b.htm", "");
+  auto A = F.NewSection(nullptr, &LinkA);
+  Fixture::Append(*A, "a", 0);
+  auto B = F.NewSection(nullptr, &LinkB);
+  Fixture::Append(*B, "b", 1);
+  F.Doc.AddSection(A.release());
+  F.Doc.AddSection(B.release());
+  TFontObj* RunA = F.Doc.LinkRuns->Items(0);
+  TFontObj* RunB = F.Doc.LinkRuns->Items(1);
+  auto* Probe = new TTestSection(&F.Doc, 0, 100);
+  F.Doc.AddSection(Probe);
+  int MaxWidth = 0, Curs = 0;
+  F.Doc.ComputeLayout(platform::ScreenCanvas(), 0, 400, 300, MaxWidth, Curs);
+
+  auto Hover = [&](TFontObj* Run, bool Active) {
+    F.Doc.HoverLinksActive = Active;
+    Probe->HoverRun = Run;
+    TUrlTarget* Link = nullptr;
+    TFormControlObj* Control = nullptr;
+    bool Hit = F.Doc.LinkAt(nullptr, 5, Probe->PaintTop + 1, Link, Control);
+    delete Link;
+    return Hit;
+  };
+  EXPECT_TRUE(Hover(RunA, true));
+  EXPECT_EQ(F.Doc.HoverLink, RunA);
+  EXPECT_TRUE(RunA->IsHovered);
+  EXPECT_TRUE(Hover(RunB, true));
+  EXPECT_FALSE(RunA->IsHovered);
+  EXPECT_TRUE(RunB->IsHovered);
+  EXPECT_FALSE(Hover(nullptr, true));
+  EXPECT_EQ(F.Doc.HoverLink, nullptr);
+  EXPECT_FALSE(RunB->IsHovered);
+  // Without the hover option the run is tracked but keeps its look.
+  Hover(RunA, false);
+  EXPECT_EQ(F.Doc.HoverLink, RunA);
+  EXPECT_FALSE(RunA->IsHovered);
+}
+
+TEST(DocumentText, ScrollingClearsThePaintedFlagsOfControlsAndPanels) {
+  Fixture F;
+  auto* Form = new ThtmlForm(&F.Doc);
+  F.Doc.Forms->Add(Form);
+  auto* Control = new TFormControlObj(&F.Doc, nullptr, 0);
+  Form->ControlList.Add(Control);
+  TPanelObj Panel(&F.Doc, 0, nullptr);
+  if (F.Doc.Panels->IndexOf(&Panel) < 0) F.Doc.Panels->Add(&Panel);
+  Control->Shown = true;
+  Panel.Painted = true;
+  F.Doc.SetScrollTop(0);  // the same offset: nothing changes
+  EXPECT_TRUE(Control->Shown);
+  EXPECT_TRUE(Panel.Painted);
+  F.Doc.SetScrollTop(100000);
+  EXPECT_FALSE(Control->Shown);
+  EXPECT_FALSE(Panel.Painted);
+  EXPECT_TRUE(F.Doc.ControlsNeedSync);
+  F.Doc.Panels->Clear();
 }
 
 TEST(DocumentText, PrintCopyDuplicatesTextSections) {

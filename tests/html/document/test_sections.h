@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "html/core/process_error.h"
+#include "html/core/url_target.h"
 #include "html/document/section_base.h"
 #include "html/document/section_list.h"
 
@@ -20,6 +21,8 @@ class TTestSection : public TSectionBase {
   std::vector<const TFontObj*> Runs;
   std::vector<std::string>* PaintLog = nullptr;
   std::string Tag;
+  // When set, a link test over the section reports this run as hovered.
+  TFontObj* HoverRun = nullptr;
 
   TTestSection(TSectionList* Doc, int AChars, int AHeight, int ASourceStart = 0,
                const std::string& ATag = "")
@@ -68,6 +71,12 @@ class TTestSection : public TSectionBase {
     if (Pos < FirstPos || Pos > FirstPos + Chars) return false;
     Ch = Pos == FirstPos + Chars ? '$' : 'x';
     Obj = this;
+    return true;
+  }
+  bool LinkAt(TCanvas*, int X, int Y, TUrlTarget*& Link, TFormControlObj*& Control) override {
+    if (!HoverRun) return false;
+    Document->HoverLink = HoverRun;
+    Link = new TUrlTarget();
     return true;
   }
   bool IsEmptyParagraph() const override { return Empty; }

@@ -129,6 +129,54 @@ TEST(HtmlReader, BodyColoursAndBackgroundReachTheDocument) {
   EXPECT_EQ(AllText(doc.get()), "keptmore");
 }
 
+// The include event runs inside the parse, so it can look at the style of
+// the open elements at that point of the page.
+TEST(HtmlReader, BodyMarginsAndColoursGoIntoTheBodyStyle) {
+  struct Case {
+    const char* attrs;
+    int horz, vert;
+  } cases[] = {
+      {"", 10, 5},
+      {"marginwidth=500 marginheight=-5", 200, 0},
+      {"marginwidth=\"37\" marginheight=12", 37, 12},
+  };
+  for (const Case& c : cases) {
+    auto doc = NewDocument();
+    int horz = -1, vert = -1, left = -1;
+    TIncludeType probe = [&](TObject*, const std::string&, TStringList*, const char*&, int&) {
+      horz = TopProp()->Slots[piMarginRight].AsInteger();
+      left = TopProp()->Slots[piMarginLeft].AsInteger();
+      vert = TopProp()->Slots[piMarginBottom].AsInteger();
+    };
+    Parse(doc.get(), std::string("<body ") + c.attrs + ">x<!--#probe-->x", probe);
+    EXPECT_EQ(horz, c.horz) << c.attrs;
+    EXPECT_EQ(left, c.horz) << c.attrs;
+    EXPECT_EQ(vert, c.vert) << c.attrs;
+  }
+  auto doc = NewDocument();
+  TColor text = 0, link = 0;
+  TIncludeType probe = [&](TObject*, const std::string&, TStringList*, const char*&, int&) {
+    text = static_cast<TColor>(TopProp()->Slots[piColor].AsInteger());
+    link = static_cast<TColor>(TopProp()->Slots[piLinkColor].AsInteger());
+  };
+  Parse(doc.get(), "<body text=#000080 link=ff0000 olink=notacolour>x<!--#probe-->x", probe);
+  EXPECT_EQ(text, 0x800000u | PaletteRgbFlag);
+  EXPECT_EQ(link, 0x0000FFu | PaletteRgbFlag);
+}
+
+TEST(HtmlReader, BackgroundSoundInTheHead) {
+  auto doc = NewDocument();
+  std::vector<std::string> calls;
+  TSoundType sound = [&](TObject*, const std::string& src, int loop, bool terminate) {
+    calls.push_back(src + "|" + std::to_string(loop) + (terminate ? "|t" : "|f"));
+  };
+  Parse(doc.get(), "<bgsound src=\"a.wav\" loop=3><bgsound src=b.wav><bgsound loop=2>", nullptr,
+        sound);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0], "a.wav|3|f");
+  EXPECT_EQ(calls[1], "b.wav|1|f");
+}
+
 TEST(HtmlReader, BodyDropsTheOpenSectionWithItsNamesAndLinkRuns) {
   auto doc = NewDocument();
   // The include event runs inside the parse: it names the open section and

@@ -446,6 +446,9 @@ TEST_F(PageViewerLoadTest, BusyFlagTurnsNestedLoadsIntoNoOps) {
   // A handler fired inside the load may try too.
   viewer.OnProcessing = nullptr;
   viewer.OnSoundRequest = [&](TObject*, const std::string&, int, bool) {
+    // A re-layout asked for inside the load does not end the load's busy time.
+    viewer.SetScrollBars(ssNone);
+    EXPECT_TRUE(viewer.IsProcessing());
     viewer.OpenPage(b);
     viewer.SetDefBackground(clRed);
   };
@@ -770,6 +773,47 @@ TEST_F(PageViewerScrollTest, BackgroundPictureTilesWithTheDocument) {
   }
   viewer.Document()->BackgroundPicture = nullptr;
   viewer.Document()->BackgroundMask = nullptr;
+}
+
+// Counts the paints of the drawing surface that reach the document.
+class TPaintCountingViewer : public TPageViewer {
+ public:
+  using TPageViewer::TPageViewer;
+  int paints = 0;
+  void PaintDocument(TObject* Sender) override {
+    ++paints;
+    TPageViewer::PaintDocument(Sender);
+  }
+};
+
+TEST(PageViewerWindowTest, WindowPaintsSettleAndFollowScrolling) {
+  TTempFolder folder;
+  TWinControl form;
+  form.SetBounds(0, 0, 400, 300);
+  TPaintCountingViewer viewer(&form);
+  viewer.SetBounds(0, 0, 200, 150);
+  form.Show();
+  viewer.OnSoundRequest = [&](TObject*, const std::string&, int, bool) {
+    FillBands(viewer, 10, 100);
+  };
+  viewer.OpenPage(folder.Write("a.htm"));
+  for (THTMLBorderStyle border : {htFocused, htSingle, htNone}) {
+    viewer.SetBorderStyle(border);
+    viewer.Repaint();
+    platform::ProcessMessages();
+    const int settled = viewer.paints;
+    EXPECT_GT(settled, 0);
+    // Nothing changed, so nothing more is painted: the border and the surface do not
+    // keep asking each other for paints.
+    for (int i = 0; i < 5; ++i) platform::ProcessMessages();
+    EXPECT_EQ(viewer.paints, settled) << border;
+  }
+  // A one-line scroll moves the window content and paints the uncovered strip at once.
+  const int before = viewer.paints;
+  uint16_t down = VK_DOWN;
+  viewer.KeyDown(down, {});
+  EXPECT_EQ(viewer.ScrollY(), 16);
+  EXPECT_GT(viewer.paints, before);
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#include "platform/input_simulation.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "platform/code_page.h"
+#include "platform/control.h"
+
+namespace platform {
+
+namespace {
+
+int QtKeyOf(uint16_t vk) {
+  if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
+  if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
+  switch (vk) {
+    case VK_BACK:
+      return Qt::Key_Backspace;
+    case VK_TAB:
+      return Qt::Key_Tab;
+    case VK_RETURN:
+      return Qt::Key_Return;
+    case VK_ESCAPE:
+      return Qt::Key_Escape;
+    case VK_SPACE:
+      return Qt::Key_Space;
+    case VK_PRIOR:
+      return Qt::Key_PageUp;
+    case VK_NEXT:
+      return Qt::Key_PageDown;
+    case VK_END:
+      return Qt::Key_End;
+    case VK_HOME:
+      return Qt::Key_Home;
+    case VK_LEFT:
+      return Qt::Key_Left;
+    case VK_UP:
+      return Qt::Key_Up;
+    case VK_RIGHT:
+      return Qt::Key_Right;
+    case VK_DOWN:
+      return Qt::Key_Down;
+    case VK_DELETE:
+      return Qt::Key_Delete;
+    default:
+      return Qt::Key_unknown;
+  }
+}
+
+}  // namespace
+
+void SimulateKey(TControl* Target, uint16_t Key, char Text) {
+  const int qtKey = QtKeyOf(Key);
+  QString text;
+  if (Text != 0)
+    text = QString(QChar(DecodeByte(uint8_t(Text))));
+  else if (Key == VK_BACK)
+    text = QString(QChar(8));
+  QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
+  QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+  QApplication::sendEvent(Target->Widget(), &press);
+  QApplication::sendEvent(Target->Widget(), &release);
+}
+
+void SimulateClick(TControl* Target, int X, int Y) {
+  const int b = Target->BorderWidth();
+  const QPointF local(X + b, Y + b);
+  const QPointF global = Target->Widget()->mapToGlobal(local);
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(Target->Widget(), &press);
+  QApplication::sendEvent(Target->Widget(), &release);
+}
+
+}  // namespace platform

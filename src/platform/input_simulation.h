@@ -1,0 +1,17 @@
+#pragma once
+// Input as the user gives it, sent through the window system's own delivery (application
+// filters, key preview, the focused control): for tests of windows.
+
+#include <cstdint>
+
+class TControl;
+
+namespace platform {
+
+// Presses and releases a key (a virtual key code) on Target; Text is the character the key
+// types (windows-1251), 0 for none.
+void SimulateKey(TControl* Target, uint16_t Key, char Text = 0);
+// Presses and releases the left mouse button at a point of Target's client area.
+void SimulateClick(TControl* Target, int X, int Y);
+
+}  // namespace platform
