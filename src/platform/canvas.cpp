@@ -598,6 +598,11 @@ bool TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect* rect, std:
   int64_t total = 0;
   for (size_t i = 0; i < text.size(); ++i) total += dx ? dx[i] : w[uint8_t(text[i])] + st.charExtra;
   int width = int(std::clamp<int64_t>(total, 0, INT32_MAX / 2));
+  // With TA_UPDATECP the text starts at the current position, which then moves past it.
+  if (st.textAlign & TA_UPDATECP) {
+    x = st.penPos.x;
+    y = st.penPos.y;
+  }
   unsigned h = st.textAlign & 6;
   if (h == TA_CENTER)
     x -= width / 2;

@@ -278,7 +278,7 @@ void ControlImpl::PaintCustom(QPaintEvent* event) {
   DetachCanvas(canvas);
   if (owner == nullptr) return;
   QPainter wp(widget);
-  if (b > 0) {
+  if (cc->BorderStyle() == bsSingle) {
     QPainter bp(&buffer);
     bp.setPen(QColor(0, 0, 0));
     bp.drawRect(QRect(0, 0, size.width() - 1, size.height() - 1));

@@ -416,3 +416,48 @@ TEST(CanvasText, FontAndBrushChangesReachTheContextLikeSelectingThem) {
   EXPECT_EQ(cv->GetBkMode(), OPAQUE);
   EXPECT_EQ(cv->GetBkColor(), clLime);
 }
+
+TEST(CanvasSurface, AnOutsidePainterDrawsLikeABitmapCanvas) {
+  // A printer page is an outside painter; draw the same things both ways and compare.
+  auto pic = Sheet(4, 4, clBlue);
+  auto draw = [&](TCanvas* c) {
+    c->Brush()->Color = clYellow;
+    c->FillRect(Rect(2, 2, 30, 20));
+    c->Font()->SetName("Arial");
+    c->Font()->SetHeight(-14);
+    c->Brush()->Style = bsClear;
+    c->TextOut(5, 5, "\xC6\xE8\xEB");  // "Жил"
+    c->Brush()->Style = bsSolid;
+    c->StretchDraw(Rect(40, 2, 48, 10), pic.get());
+    c->BitBlt(50, 2, 4, 4, pic->Canvas(), 0, 0, SRCCOPY);
+    c->IntersectClipRect(0, 0, 60, 25);
+    c->Brush()->Color = clRed;
+    c->FillRect(Rect(0, 22, 80, 40));
+  };
+  auto viaBitmap = Sheet(80, 40);
+  draw(viaBitmap->Canvas());
+  QImage page(80, 40, QImage::Format_RGB32);
+  page.setDotsPerMeterX(3780);
+  page.setDotsPerMeterY(3780);
+  page.fill(Qt::white);
+  {
+    QPainter painter(&page);
+    TCanvas c;
+    platform::AttachCanvasToPainter(&c, &painter, page.size(), true);
+    EXPECT_TRUE(c.IsPrinter());
+    EXPECT_EQ(c.GetDeviceCaps(HORZRES), 80);
+    draw(&c);
+    platform::DetachCanvas(&c);
+  }
+  EXPECT_EQ(page, platform::BitmapRgb32(viaBitmap.get()));
+}
+
+TEST(CanvasText, UpdateCurrentPositionChainsOutput) {
+  auto b = Sheet(100, 30);
+  TCanvas* cv = b->Canvas();
+  cv->SetTextAlign(TA_UPDATECP);
+  cv->MoveTo(10, 5);
+  cv->ExtTextOut(0, 0, 0, nullptr, "AB");
+  int w = cv->TextWidth("AB");
+  EXPECT_EQ(cv->PenPos(), Point(10 + w, 5));
+}

@@ -111,6 +111,19 @@ class TImageObjList : public TFreeList<TFloatingObj> {
   int FirstAtOrAfter(int position) const;
 };
 
+// The kinds of form control an element makes.
+enum TFormControlKind : uint8_t {
+  fcEdit,
+  fcButton,
+  fcRadioButton,
+  fcCheckBox,
+  fcHidden,
+  fcImage,
+  fcListBox,
+  fcCombo,
+  fcTextArea,
+};
+
 // A form control with its hosted window control's place and size.
 class TFormControlObj : public TIDObject {
  public:
@@ -126,7 +139,8 @@ class TFormControlObj : public TIDObject {
   int RightSpace = 0;
   bool Shown = false;  // painted since the scroll position last changed
   TCellBasic* Cell = nullptr;
-  bool IsRadio = false;
+  TFormControlKind Kind = fcEdit;
+  std::string TypeText;  // the input's type, for the edit and button kinds
   TColor PanelColor = clNone;
   int PanelRepaints = 0;       // repaints asked for the radio button's panel
   TImageObj* Image = nullptr;  // the picture of an image input

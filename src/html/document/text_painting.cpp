@@ -29,7 +29,7 @@ int TSection::PaintContent(TCanvas* canvas, const TRect& clip, IndentManager* in
   PaintLeft = x;
   const int result = LayoutY + FlowHeight;
   TSectionList* doc = Document;
-  if (TextBuffer.empty() || !doc) return result;
+  if (TextBuffer.empty() || !doc || !indents) return result;
   const int scrollTop = doc->ScrollTop;
   if (LayoutY - scrollTop + ExtentHeight < clip.Top || LayoutY - scrollTop >= clip.Bottom)
     return result;
@@ -151,7 +151,7 @@ void TSection::PaintLine(TCanvas* canvas, LineRec& line, int textBottom, IndentM
         if (print) {
           control->PaintForPrint(canvas, cx, cy - scrollTop);
         } else {
-          if (control->IsRadio) {
+          if (control->Kind == fcRadioButton) {
             TCellBasic* cell = control->Cell;
             control->SetPanelColor(cell && cell->HasBackground ? cell->BackgroundColor
                                                                : doc->BackgroundColor);

@@ -119,7 +119,8 @@ TSection::TSection(TSectionList* document, TAttributeList* attributes, TProperti
   SectionFont = std::make_unique<TMyFont>();
   SectionFont->Assign(*run->FontPlain);
   const int fontHeight = std::abs(SectionFont->Height());
-  StyleLineHeight = style ? style->LineHeightFor(fontHeight) : fontHeight;
+  // A page may ask for any line height; keep the sums of line heights in range.
+  StyleLineHeight = std::clamp(style ? style->LineHeightFor(fontHeight) : 0, 0, 32000);
 
   if (attributes) {
     std::string clear;
@@ -174,7 +175,9 @@ void TSection::CollectHeldObjects(THeldObjects& held) const {
 }
 
 void TSection::AppendChar(char ch, int sourcePos) {
-  TokenObj token;
+  // The reader often appends character by character: one token serves them all.
+  static TokenObj token;
+  token.Clear();
   token.PushChar(ch, sourcePos);
   AppendTextRun(token);
 }
@@ -299,17 +302,38 @@ TFormControlObj* TSection::AppendFormControl(int symbol, TSectionList* document,
                                              TAttributeList* attributes, TCellBasic* cell,
                                              int sourcePos) {
   std::string type;
-  if (symbol == symInput && attributes && AttributeText(attributes, symType, type))
-    type = LowerAscii(type).substr(0, 20);
+  TFormControlKind kind = fcTextArea;
+  if (symbol == symInput) {
+    if (AttributeText(attributes, symType, type)) type = LowerAscii(type).substr(0, 20);
+    if (type == "submit" || type == "reset" || type == "button")
+      kind = fcButton;
+    else if (type == "radio")
+      kind = fcRadioButton;
+    else if (type == "checkbox")
+      kind = fcCheckBox;
+    else if (type == "hidden")
+      kind = fcHidden;
+    else if (type == "image")
+      kind = fcImage;
+    else
+      kind = fcEdit;
+  } else if (symbol == symSelect) {
+    TAttribute* attribute = nullptr;
+    const bool multiple = attributes && attributes->FindAttribute(symMultiple, attribute);
+    const bool tall =
+        attributes && attributes->FindAttribute(symSize, attribute) && attribute->IntValue > 1;
+    kind = multiple || tall ? fcListBox : fcCombo;
+  }
   auto* control = new TFormControlObj(document, attributes, PosCount);
   HeldControls.Add(control);
+  control->Kind = kind;
   control->Cell = cell;
-  control->IsRadio = symbol == symInput && type == "radio";
-  if (symbol == symInput && type == "image") {
+  if (kind == fcEdit || kind == fcButton) control->TypeText = type;
+  if (kind == fcImage) {
     // The picture stands for the control in the text.
     control->HasHostedControl = false;
     control->Image = AppendImage(attributes, cell, sourcePos);
-  } else if (symbol == symInput && type == "hidden") {
+  } else if (kind == fcHidden) {
     control->HasHostedControl = false;
   } else {
     SectionControls.Add(control);

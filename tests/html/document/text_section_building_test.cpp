@@ -174,20 +174,41 @@ TEST_F(TextSectionBuilding, ClearFromAttributeAndStyle) {
   }
 }
 
-TEST_F(TextSectionBuilding, FormControlMarkers) {
+TEST_F(TextSectionBuilding, FormControlKindsAndMarkers) {
   struct Case {
-    const char* Type;
+    int Symbol;
+    std::vector<std::pair<uint8_t, std::string>> Attributes;
+    TFormControlKind Kind;
     std::string Buffer;
     int Controls;
   };
-  for (Case c : {Case{"IMAGE", "\x04", 0}, Case{"hidden", "", 0}, Case{"bogus", "\x02", 1},
-                 Case{"checkbox", "\x02", 1}}) {
+  const std::vector<Case> cases = {
+      {symInput, {{symType, "IMAGE"}}, fcImage, "\x04", 0},
+      {symInput, {{symType, "hidden"}}, fcHidden, "", 0},
+      {symInput, {{symType, "bogus"}}, fcEdit, "\x02", 1},
+      {symInput, {}, fcEdit, "\x02", 1},
+      {symInput, {{symType, "Submit"}}, fcButton, "\x02", 1},
+      {symInput, {{symType, "radio"}}, fcRadioButton, "\x02", 1},
+      {symInput, {{symType, "checkbox"}}, fcCheckBox, "\x02", 1},
+      {symSelect, {{symSize, "1"}}, fcCombo, "\x02", 1},
+      {symSelect, {{symSize, "2"}}, fcListBox, "\x02", 1},
+      {symSelect, {{symMultiple, ""}}, fcListBox, "\x02", 1},
+      {symTextArea, {}, fcTextArea, "\x02", 1},
+  };
+  for (const Case& c : cases) {
     auto s = NewSection();
-    auto attributes = Attributes({{symType, c.Type}});
-    EXPECT_NE(s->AppendFormControl(symInput, &Doc, attributes.get(), nullptr, 0), nullptr);
-    EXPECT_EQ(s->TextBuffer, c.Buffer) << c.Type;
-    EXPECT_EQ(s->SectionControls.Count(), c.Controls) << c.Type;
+    auto attributes = Attributes(c.Attributes);
+    TFormControlObj* control = s->AppendFormControl(c.Symbol, &Doc, attributes.get(), nullptr, 0);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->Kind, c.Kind) << int(c.Kind);
+    EXPECT_EQ(s->TextBuffer, c.Buffer) << int(c.Kind);
+    EXPECT_EQ(s->SectionControls.Count(), c.Controls) << int(c.Kind);
   }
+  NoWrapMode = true;
+  auto s = NewSection();
+  s->AppendFormControl(symTextArea, &Doc, nullptr, nullptr, 0);
+  NoWrapMode = false;
+  EXPECT_EQ(s->TextBuffer, "\x06");
 }
 
 TEST_F(TextSectionBuilding, VisitedAndHoverLooksOfALinkRun) {
