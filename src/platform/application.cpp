@@ -6,12 +6,36 @@
 #include <QWidget>
 
 #include "platform/control.h"
+#include "platform/dialogs.h"
+#include "platform/exceptions.h"
+
+namespace {
+
+// An error that leaves an event handler is shown in a message box, as the class library's
+// default error handler does, and the program goes on.
+class TReaderApplication : public QApplication {
+ public:
+  TReaderApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const EAbort&) {
+    } catch (const Exception& e) {
+      ShowMessage(e.Message);
+    } catch (const std::exception& e) {
+      ShowMessage(e.what());
+    }
+    return true;
+  }
+};
+
+}  // namespace
 
 namespace platform {
 
 void InitApplication(int& argc, char** argv) {
   if (QCoreApplication::instance() == nullptr) {
-    new QApplication(argc, argv);
+    new TReaderApplication(argc, argv);
   }
 }
 

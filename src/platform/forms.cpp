@@ -11,6 +11,8 @@
 #include <algorithm>
 
 #include "platform/cursors.h"
+#include "platform/dialogs.h"
+#include "platform/exceptions.h"
 #include "platform/qt_bridge.h"
 
 TApplication* Application = nullptr;
@@ -30,7 +32,7 @@ TApplication& App() {
 // Turns the window system's close request into the form's own Close, which asks OnClose.
 class TFormEvents : public QObject {
  public:
-  explicit TFormEvents(TForm* form) : form_(form) {}
+  explicit TFormEvents(TForm* form) : QObject(form->Widget()), form_(form) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Close && watched == form_->Widget()) {
       event->ignore();
@@ -152,7 +154,7 @@ void TForm::CenterOnScreen() {
 }
 
 void TForm::Show() {
-  if (OnShow) OnShow(this);
+  if (!Visible() && OnShow) OnShow(this);
   if (position_ == poScreenCenter) CenterOnScreen();
   SetVisible(true);
   if (WindowState() == wsMaximized) Widget()->showMaximized();
@@ -188,7 +190,13 @@ void TForm::BringToFront() {
 }
 
 void TForm::DoCreate() {
-  if (OnCreate) OnCreate(this);
+  // A failure stops the rest of the handler; the window is made with what was done.
+  try {
+    if (OnCreate) OnCreate(this);
+  } catch (const EAbort&) {
+  } catch (const Exception& e) {
+    ShowMessage(e.Message);
+  }
 }
 
 TApplication::TApplication() {
@@ -265,3 +273,13 @@ void TApplication::Reset() {
   ShowMainForm = true;
   mainForm_ = nullptr;
 }
+
+namespace platform {
+
+void KeepDevicePixels() {
+  if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "1");
+}
+
+}  // namespace platform

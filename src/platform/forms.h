@@ -113,3 +113,9 @@ class TApplication : public TObject {
 
 // The one application object (made on first use of a form).
 extern TApplication* Application;
+
+namespace platform {
+// Turns off the window system's scaling, so that a pixel of a form is a pixel of the screen
+// (the windows are laid out in pixels); call before the application object is made.
+void KeepDevicePixels();
+}  // namespace platform

@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include "platform/application.h"
 #include "platform/control_snapshot.h"
 #include "platform/design_controls.h"
+#include "platform/dialogs.h"
+#include "platform/exceptions.h"
 #include "platform/flat_controls.h"
 #include "platform/forms.h"
 #include "platform/graphics.h"
@@ -153,6 +156,46 @@ TEST(Form, CloseAsksOnCloseAndTheMainFormEndsTheLoop) {
   // A run after the end returns at once.
   Application->Run();
   Application->Reset();
+}
+
+TEST(FlatHint, ShowsTheHintOfAnAttachedControl) {
+  TForm form;
+  auto* button = new TButtonLayer(&form);
+  button->SetBounds(0, 0, 20, 20);
+  button->SetHint("\xC4\xE0\xEB\xFC\xF8\xE5 \xEF\xF3\xF1\xF2\xEE");  // Дальше пусто
+  auto* silent = new TButtonLayer(&form);
+  silent->SetHint("name");
+  silent->SetShowHint(false);
+  TFlatHint hint;
+  hint.Attach(button);
+  hint.Attach(silent);
+  platform::SimulateHover(button);
+  EXPECT_FALSE(hint.HintShowing());  // ShowHint is off
+  button->SetShowHint(true);
+  platform::SimulateHover(button);
+  EXPECT_TRUE(hint.HintShowing());
+  EXPECT_EQ(hint.HintText(), button->Hint());
+  platform::SimulateLeave(button);
+  EXPECT_FALSE(hint.HintShowing());
+  platform::SimulateHover(silent);
+  EXPECT_FALSE(hint.HintShowing());
+}
+
+TEST(Application, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
+  std::vector<std::string> shown;
+  platform::SetMessageHandler([&](const std::string& text) { shown.push_back(text); });
+  TForm form;
+  auto* button = new TFlatSpeedButton(&form);
+  button->SetBounds(0, 0, 20, 20);
+  button->OnClick = [](TObject*) { throw EInOutError("Can't locate file: x.htm"); };
+  platform::SimulateClick(button, 5, 5);
+  bool ran = false;
+  platform::PostCall([] { throw EAbort(); });
+  platform::PostCall([&] { ran = true; });
+  platform::ProcessMessages();
+  platform::SetMessageHandler(nullptr);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Can't locate file: x.htm"}));
+  EXPECT_TRUE(ran);
 }
 
 }  // namespace

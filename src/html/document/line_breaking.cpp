@@ -290,6 +290,11 @@ void TSection::AddEmptyLine(LayoutState& state, int height) {
 
 int TSection::ComputeLayout(TCanvas* canvas, int x, int y, int horzRef, int vertRef, int width,
                             int height, IndentManager* indents, int& maxWidth, int& curs) {
+  IndentManager own;
+  if (!indents) {
+    own.SetLimits(0, width);
+    indents = &own;
+  }
   LayoutY = TopY = PaintTop = y;
   FirstPos = curs;
   FlowHeight = 0;

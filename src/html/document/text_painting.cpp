@@ -29,7 +29,7 @@ int TSection::PaintContent(TCanvas* canvas, const TRect& clip, IndentManager* in
   PaintLeft = x;
   const int result = LayoutY + FlowHeight;
   TSectionList* doc = Document;
-  if (TextBuffer.empty() || !doc) return result;
+  if (TextBuffer.empty() || !doc || !indents) return result;
   const int scrollTop = doc->ScrollTop;
   if (LayoutY - scrollTop + ExtentHeight < clip.Top || LayoutY - scrollTop >= clip.Bottom)
     return result;

@@ -119,7 +119,8 @@ TSection::TSection(TSectionList* document, TAttributeList* attributes, TProperti
   SectionFont = std::make_unique<TMyFont>();
   SectionFont->Assign(*run->FontPlain);
   const int fontHeight = std::abs(SectionFont->Height());
-  StyleLineHeight = style ? style->LineHeightFor(fontHeight) : fontHeight;
+  // A page may ask for any line height; keep the sums of line heights in range.
+  StyleLineHeight = std::clamp(style ? style->LineHeightFor(fontHeight) : 0, 0, 32000);
 
   if (attributes) {
     std::string clear;
@@ -174,7 +175,9 @@ void TSection::CollectHeldObjects(THeldObjects& held) const {
 }
 
 void TSection::AppendChar(char ch, int sourcePos) {
-  TokenObj token;
+  // The reader often appends character by character: one token serves them all.
+  static TokenObj token;
+  token.Clear();
   token.PushChar(ch, sourcePos);
   AppendTextRun(token);
 }

@@ -125,6 +125,14 @@ TEST(HtmlChars, OpenCommentAtTheEndRaises) {
   }
 }
 
+TEST(HtmlChars, TextBeforeAnOpenCommentArrivesBeforeTheError) {
+  TokenReader r("kept words<!-- never closed");
+  Token t = r.Next();
+  EXPECT_EQ(t.Sym, symText);
+  EXPECT_EQ(t.Text, "kept words");
+  EXPECT_THROW(r.Next(), EParseError);
+}
+
 TEST(HtmlChars, CtrlZEndsTheTextAndOtherControlsAreSingleTokens) {
   TokenReader r(std::string("a\0b\x1A rest", 10));
   std::vector<Token> t = r.All();
