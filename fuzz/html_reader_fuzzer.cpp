@@ -1,6 +1,6 @@
-// Feeds arbitrary bytes through the HTML reader into a built document, and
-// separately through the token layer, checking the invariants the element
-// handlers rely on.
+// Feeds arbitrary bytes through the HTML reader into a document that is then
+// laid out at a width taken from the input, and separately through the token
+// layer, checking the invariants the element handlers rely on.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include "html/reader/html_tokens.h"
 #include "html/reader/style_stack.h"
 #include "platform/application.h"
+#include "platform/canvas.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void FuzzTokens(const std::string& text) {
   MainText = {};
 }
 
-void FuzzDocument(const std::string& text) {
+void FuzzDocument(const std::string& text, int width) {
   auto doc = std::make_unique<TSectionList>(nullptr, nullptr);
   doc->SetDefaults("MS Sans Serif", "Courier New", 10, clBlack, clBlue, clPurple, clBlue, clWhite,
                    false, true, DEFAULT_CHARSET, 5, 10);
@@ -54,6 +55,8 @@ void FuzzDocument(const std::string& text) {
                       nullptr, nullptr);
   // The parse leaves nothing of its own behind.
   if (StyleStack.Count() != 0 || TagAttributes != nullptr) std::abort();
+  int maxWidth = 0, curs = 0;
+  doc->ComputeLayout(platform::ScreenCanvas(), 0, width, 400, maxWidth, curs);
   doc->ClearDocument();
 }
 
@@ -68,7 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   FuzzTokens(text);
-  FuzzDocument(text);
+  FuzzDocument(text, size > 0 ? 20 + data[0] * 3 : 400);
   return 0;
 }
 

@@ -71,6 +71,7 @@ TMainForm::TMainForm() {
   UseFont(this, 11, false, clWindowText);
   SetBounds(0, 0, 800, Screen->Height());
   CreateControls();
+  WireBookEvents();
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
   DoCreate();
@@ -313,7 +314,7 @@ void TMainForm::FormCreate(TObject* Sender) {
 
   ReadConfigLines();
   // Without the data folder there are no books (never the sub-folders of another folder).
-  if (SetCurrentDir(AppDir + "data/data")) ReadMainContent();
+  ReadMainContent();
 
   MarksIni = std::make_unique<TIniFile>(platform::WindowsDriveRoot() + "quellwick.ini");
   ConfigIni = std::make_unique<TIniFile>(AppDir + "config.ini");
@@ -335,16 +336,6 @@ void TMainForm::ReadConfigLines() {
     Memo1->Lines()->LoadFromFile(AppDir + "config.ini");
   } catch (const Exception&) {
     Memo1->Lines()->Clear();
-  }
-}
-
-void TMainForm::ReadMainContent() {
-  // Books and contents: folders of the working folder, except hidden ones, "photos" and "images".
-  for (const platform::FolderEntry& e : platform::ListFolder(GetCurrentDir())) {
-    if (!e.isFolder || e.name.empty() || e.name[0] == '.' || e.name == "photos" ||
-        e.name == "images")
-      continue;
-    ListBoxContent->Items()->Add(e.name);
   }
 }
 

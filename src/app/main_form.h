@@ -102,10 +102,27 @@ class TMainForm : public TForm {
   // The close handler: writes the bookmarks file.
   void FormClose(TObject* Sender, TCloseAction& Action);
 
-  // Lists the books of the working folder in ListBoxContent.
+  // Lists the books of the data folder in ListBoxContent.
   void ReadMainContent();
   // Sizes and places that follow the screen height H.
   void LayOutForScreen(int H);
+
+  // Books, contents and page display.
+  void ListBoxContentClick(TObject* Sender);
+  void MakeTreeParsing();
+  // Shows a page: a full file name, optionally followed by "#" and an anchor name. When the
+  // page cannot be opened the error is shown and false returned, the rest left as it was.
+  bool ShowHTML(const std::string& Path);
+  void ButtonLayer15Click(TObject* Sender);
+  void ButtonLayer14Click(TObject* Sender);
+  void ButtonLayer1Click(TObject* Sender);
+  // Hover selection: the entry under the mouse becomes the list's selection.
+  void ListBoxContentMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void DesignListBox4MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void ListBoxMediaMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  void ListBoxIndexMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+  // Sets the handlers above on their controls.
+  void WireBookEvents();
 
  private:
   void CreateControls();

@@ -69,17 +69,17 @@ const CachedListing& ListingOf(const std::string& diskFolder) {
 
 bool FileExists(const std::string& name) {
   struct stat st;
-  return StatDisk(platform::NameToDisk(platform::ResolvePath(name)), st) && !S_ISDIR(st.st_mode);
+  return StatDisk(platform::ResolveToDisk(name), st) && !S_ISDIR(st.st_mode);
 }
 
 bool DirectoryExists(const std::string& name) {
   struct stat st;
-  return StatDisk(platform::NameToDisk(platform::ResolvePath(name)), st) && S_ISDIR(st.st_mode);
+  return StatDisk(platform::ResolveToDisk(name), st) && S_ISDIR(st.st_mode);
 }
 
 bool IsRegularFile(const std::string& name) {
   struct stat st;
-  return StatDisk(platform::NameToDisk(platform::ResolvePath(name)), st) && S_ISREG(st.st_mode);
+  return StatDisk(platform::ResolveToDisk(name), st) && S_ISREG(st.st_mode);
 }
 
 std::string ExpandFileName(const std::string& name) {
@@ -134,13 +134,13 @@ std::string GetCurrentDir() {
 
 bool SetCurrentDir(const std::string& dir) {
   std::error_code ec;
-  fs::current_path(platform::NameToDisk(platform::ResolvePath(dir)), ec);
+  fs::current_path(platform::ResolveToDisk(dir), ec);
   if (!ec) platform::ClearPathCache();
   return !ec;
 }
 
 bool DeleteFile(const std::string& name) {
-  bool ok = ::unlink(platform::NameToDisk(platform::ResolvePath(name)).c_str()) == 0;
+  bool ok = ::unlink(platform::ResolveToDisk(name).c_str()) == 0;
   platform::ClearPathCache();
   return ok;
 }
@@ -151,11 +151,34 @@ std::string NameToDisk(const std::string& name) {
   return BytesToUtf8(name, CP_WINDOWS_1251);
 }
 
+namespace {
+bool IsValidUtf8(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    uint8_t c = uint8_t(s[i]);
+    int extra = c < 0x80             ? 0
+                : (c & 0xE0) == 0xC0 ? 1
+                : (c & 0xF0) == 0xE0 ? 2
+                : (c & 0xF8) == 0xF0 ? 3
+                                     : -1;
+    if (extra < 0 || (extra == 1 && c < 0xC2)) return false;
+    for (int k = 1; k <= extra; ++k)
+      if (i + size_t(k) >= s.size() || (uint8_t(s[i + size_t(k)]) & 0xC0) != 0x80) return false;
+    i += size_t(extra) + 1;
+  }
+  return true;
+}
+}  // namespace
+
 std::string NameFromDisk(const std::string& diskName) {
+  // Names copied from Windows without conversion are windows-1251 bytes already.
+  if (!IsValidUtf8(diskName)) return diskName;
   return Utf8ToBytes(diskName, CP_WINDOWS_1251);
 }
 
-std::string ResolvePath(const std::string& name) {
+std::string ResolveToDisk(const std::string& name) {
+  // A name with a NUL byte would name another file once it reaches the system: none.
+  if (name.find('\0') != std::string::npos) return std::string();
   std::string path = Slashes(name);
   if (path.empty()) return path;
   std::lock_guard<std::mutex> lock(gCacheMutex);
@@ -194,7 +217,12 @@ std::string ResolvePath(const std::string& name) {
     i = j + 1;
   }
   if (!path.empty() && path.back() == '/' && (disk.empty() || disk.back() != '/')) disk += '/';
-  return NameFromDisk(disk);
+  return disk;
+}
+
+std::string ResolvePath(const std::string& name) {
+  if (name.find('\0') != std::string::npos) return name;
+  return NameFromDisk(ResolveToDisk(name));
 }
 
 bool IsDriveOrUncPath(const std::string& name) {
@@ -214,7 +242,7 @@ void ClearPathCache() {
 
 bool ReadFileBytes(const std::string& path, uint64_t maxBytes, std::string& out) {
   out.clear();
-  std::string disk = NameToDisk(ResolvePath(path));
+  std::string disk = ResolveToDisk(path);
   struct stat st;
   // Checking before opening keeps a pipe or device from blocking the open itself.
   if (!StatDisk(disk, st) || !S_ISREG(st.st_mode)) return false;
@@ -241,7 +269,7 @@ bool ReadFileBytes(const std::string& path, uint64_t maxBytes, std::string& out)
 }
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::string disk = NameToDisk(ResolvePath(path));
+  std::string disk = ResolveToDisk(path);
   int fd = ::open(disk.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   size_t done = 0;
@@ -261,7 +289,8 @@ bool WriteFileBytes(const std::string& path, const std::string& bytes) {
 
 std::vector<FolderEntry> ListFolder(const std::string& path) {
   std::vector<FolderEntry> out;
-  std::string disk = NameToDisk(ResolvePath(path));
+  if (path.find('\0') != std::string::npos) return out;
+  std::string disk = ResolveToDisk(path);
   std::error_code ec;
   for (fs::directory_iterator di(disk.empty() ? "." : disk, ec), end; !ec && di != end;
        di.increment(ec)) {

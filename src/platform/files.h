@@ -34,6 +34,10 @@ namespace platform {
 // Folder listings are cached for a short time, so resolving many names in one folder lists it
 // once.
 std::string ResolvePath(const std::string& name);
+// The same resolution, as the name to hand to the system (UTF-8, or the bytes found on disk
+// for names stored unconverted); "" for a name with a NUL byte.
+std::string ResolveToDisk(const std::string& name);
+
 // True for names that leave the file system of the program: a drive letter ("c:"), a UNC name
 // ("\\\\server\\share", "//server") or a URL scheme ("file:"). Callers refuse them.
 bool IsDriveOrUncPath(const std::string& name);

@@ -32,7 +32,7 @@ TApplication& App() {
 // Turns the window system's close request into the form's own Close, which asks OnClose.
 class TFormEvents : public QObject {
  public:
-  explicit TFormEvents(TForm* form) : form_(form) {}
+  explicit TFormEvents(TForm* form) : QObject(form->Widget()), form_(form) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Close && watched == form_->Widget()) {
       event->ignore();
@@ -154,7 +154,7 @@ void TForm::CenterOnScreen() {
 }
 
 void TForm::Show() {
-  if (OnShow) OnShow(this);
+  if (!Visible() && OnShow) OnShow(this);
   if (position_ == poScreenCenter) CenterOnScreen();
   SetVisible(true);
   if (WindowState() == wsMaximized) Widget()->showMaximized();

@@ -1,6 +1,7 @@
 #include "platform/input_simulation.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -74,6 +75,19 @@ void SimulateClick(TControl* Target, int X, int Y) {
                       Qt::NoModifier);
   QApplication::sendEvent(Target->Widget(), &press);
   QApplication::sendEvent(Target->Widget(), &release);
+}
+
+void SimulateHover(TControl* Target) {
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(Target->Widget(), &enter);
+  const QPoint local(1, 1);
+  QHelpEvent tip(QEvent::ToolTip, local, Target->Widget()->mapToGlobal(local));
+  QApplication::sendEvent(Target->Widget(), &tip);
+}
+
+void SimulateLeave(TControl* Target) {
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(Target->Widget(), &leave);
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 
 #include "platform/application.h"
 #include "platform/files.h"
+#include "platform/forms.h"
 
 extern char** environ;
 
@@ -61,6 +62,28 @@ TEST(SingleInstance, SecondHandsOverToTheFirstAndEnds) {
   EXPECT_TRUE(suppressed);
   EXPECT_TRUE(PumpUntil([&] { return ended; }));
   EXPECT_EQ(raised, 1);
+}
+
+TEST(SingleInstance, TheFirstComesBackFromMinimised) {
+  if (Application == nullptr) Application = new TApplication();
+  Application->Reset();
+  TForm window;
+  Application->SetMainForm(&window);
+  window.Show();
+  window.SetWindowState(wsMinimized);
+  ASSERT_TRUE(Application->Minimized());
+  TempFolder dir;
+  TSingleInstance first(dir.path.string());  // acts on Application itself
+  first.CheckPreviousInstance();
+  TSingleInstance second(dir.path.string());
+  bool ended = false;
+  second.SuppressMainForm = [] {};
+  second.TerminateApp = [&] { ended = true; };
+  second.CheckPreviousInstance();
+  EXPECT_TRUE(PumpUntil([&] { return ended; }));
+  EXPECT_EQ(window.WindowState(), wsNormal);
+  EXPECT_FALSE(Application->Terminated());
+  Application->Reset();
 }
 
 TEST(SingleInstance, WithNobodyToAnswerTheSecondShowsItself) {

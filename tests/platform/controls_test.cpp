@@ -158,6 +158,29 @@ TEST(Form, CloseAsksOnCloseAndTheMainFormEndsTheLoop) {
   Application->Reset();
 }
 
+TEST(FlatHint, ShowsTheHintOfAnAttachedControl) {
+  TForm form;
+  auto* button = new TButtonLayer(&form);
+  button->SetBounds(0, 0, 20, 20);
+  button->SetHint("\xC4\xE0\xEB\xFC\xF8\xE5 \xEF\xF3\xF1\xF2\xEE");  // Дальше пусто
+  auto* silent = new TButtonLayer(&form);
+  silent->SetHint("name");
+  silent->SetShowHint(false);
+  TFlatHint hint;
+  hint.Attach(button);
+  hint.Attach(silent);
+  platform::SimulateHover(button);
+  EXPECT_FALSE(hint.HintShowing());  // ShowHint is off
+  button->SetShowHint(true);
+  platform::SimulateHover(button);
+  EXPECT_TRUE(hint.HintShowing());
+  EXPECT_EQ(hint.HintText(), button->Hint());
+  platform::SimulateLeave(button);
+  EXPECT_FALSE(hint.HintShowing());
+  platform::SimulateHover(silent);
+  EXPECT_FALSE(hint.HintShowing());
+}
+
 TEST(Application, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
   std::vector<std::string> shown;
   platform::SetMessageHandler([&](const std::string& text) { shown.push_back(text); });

@@ -131,3 +131,24 @@ TEST(Files, DriveAndUncNamesAreRecognised) {
   };
   for (const Case& c : cases) EXPECT_EQ(platform::IsDriveOrUncPath(c.name), c.foreign) << c.name;
 }
+
+TEST(Files, UnconvertedNamesAndNulBytes) {
+  ScratchFolder tmp;
+  std::string root = tmp.Path();
+  // "Карта.gif" stored as raw windows-1251 bytes, as an unconverted copy from Windows leaves it.
+  Touch(root + "/\xCA\xE0\xF0\xF2\xE0.gif", "GIF");
+  Touch(root + "/page.htm", "page");
+  platform::ClearPathCache();
+  std::string out;
+  EXPECT_TRUE(platform::ReadFileBytes(root + "/\xEA\xE0\xF0\xF2\xE0.GIF", 100, out));  // карта
+  EXPECT_EQ(out, "GIF");
+  EXPECT_EQ(platform::ResolvePath(root + "/\xEA\xE0\xF0\xF2\xE0.GIF"),
+            root + "/\xCA\xE0\xF0\xF2\xE0.gif");
+  // A NUL byte must not cut the name short and open "page.htm".
+  std::string withNul = root + "/page.htm";
+  withNul += '\0';
+  withNul += ".gif";
+  EXPECT_FALSE(platform::ReadFileBytes(withNul, 100, out));
+  EXPECT_FALSE(FileExists(withNul));
+  EXPECT_TRUE(platform::ListFolder(withNul).empty());
+}

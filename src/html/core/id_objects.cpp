@@ -21,18 +21,22 @@ TIDNameList::~TIDNameList() {
   Clear();
 }
 
-void TIDNameList::Counted(const TObject* Object, int Delta) {
+void TIDNameList::Forget(const TObject* Object, const std::string& Name) {
   if (!Object) return;
-  int& Count = FObjectCounts[Object];
-  Count += Delta;
-  if (Count <= 0) FObjectCounts.erase(Object);
+  auto Range = FNamesOf.equal_range(Object);
+  for (auto It = Range.first; It != Range.second; ++It) {
+    if (It->second == Name) {
+      FNamesOf.erase(It);
+      return;
+    }
+  }
 }
 
 int TIDNameList::AddObject(const std::string& Name, TObject* Object) {
   int Index = 0;
   if (Find(Name, Index)) Delete(Index);
   Index = TStringList::AddObject(Name, Object);
-  Counted(Object, +1);
+  if (Object) FNamesOf.emplace(Object, Strings(Index));
   return Index;
 }
 
@@ -42,33 +46,42 @@ int TIDNameList::AddPositionName(const std::string& Name, int32_t SourcePos) {
 
 void TIDNameList::Delete(int Index) {
   TObject* Object = Objects(Index);
+  Forget(Object, Strings(Index));
   TStringList::Delete(Index);
-  Counted(Object, -1);
   delete dynamic_cast<TChPosObj*>(Object);
 }
 
 void TIDNameList::Clear() {
   for (int I = 0; I < Count(); ++I) delete dynamic_cast<TChPosObj*>(Objects(I));
   TStringList::Clear();
-  FObjectCounts.clear();
+  FNamesOf.clear();
 }
 
 void TIDNameList::SetObjects(int Index, TObject* Object) {
   TObject* Old = Objects(Index);
   if (Old == Object) return;
+  Forget(Old, Strings(Index));
   TStringList::SetObjects(Index, Object);
-  Counted(Old, -1);
-  Counted(Object, +1);
+  if (Object) FNamesOf.emplace(Object, Strings(Index));
   delete dynamic_cast<TChPosObj*>(Old);
 }
 
 int TIDNameList::RemoveObject(const TObject* Object) {
   if (!HoldsObject(Object)) return 0;
+  std::vector<std::string> Names;
+  auto Range = FNamesOf.equal_range(Object);
+  for (auto It = Range.first; It != Range.second; ++It) Names.push_back(It->second);
   int Removed = 0;
-  for (int I = Count() - 1; I >= 0; --I) {
-    if (Objects(I) == Object) {
-      Delete(I);
-      ++Removed;
+  for (const std::string& Name : Names) {
+    int Index = 0;
+    if (!Find(Name, Index)) continue;
+    // Equal names stand together; take the entry of this object.
+    for (; Index < Count() && CompareStrings(Strings(Index), Name) == 0; ++Index) {
+      if (Objects(Index) == Object) {
+        Delete(Index);
+        ++Removed;
+        break;
+      }
     }
   }
   return Removed;

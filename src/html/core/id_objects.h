@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/string_list.h"
 #include "platform/types.h"
@@ -44,12 +45,13 @@ class TIDNameList : public TStringList {
   void Clear() override;
   void SetObjects(int Index, TObject* Object) override;
 
-  bool HoldsObject(const TObject* Object) const { return FObjectCounts.count(Object) != 0; }
+  bool HoldsObject(const TObject* Object) const { return FNamesOf.count(Object) != 0; }
   // Drops every entry that leads to Object (which is not freed unless it is
-  // one of this list's TChPosObj). Cheap when Object has no entry.
+  // one of this list's TChPosObj). Found through its names, not by a scan.
   int RemoveObject(const TObject* Object);
 
  private:
-  void Counted(const TObject* Object, int Delta);
-  std::unordered_map<const TObject*, int> FObjectCounts;
+  void Forget(const TObject* Object, const std::string& Name);
+  // The names under which each object is listed.
+  std::unordered_multimap<const TObject*, std::string> FNamesOf;
 };

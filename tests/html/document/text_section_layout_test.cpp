@@ -279,4 +279,68 @@ TEST_F(TextSectionLayout, EmptySectionIsAsTallAsItsClearance) {
   EXPECT_EQ(curs, 3);
 }
 
+// Random paragraphs of words, breaks, no-break runs, pictures and floats, laid
+// out beside random float bands in rooms from none to wide: every layout ends,
+// puts every character on a line once, and stacks its lines without gaps.
+TEST_F(TextSectionLayout, RandomParagraphsAlwaysProgress) {
+  uint32_t seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 8) % uint32_t(n));
+  };
+  const char* aligns[] = {"left", "right", "middle", "top", "bottom"};
+  for (int round = 0; round < 150; ++round) {
+    auto s = NewSection();
+    int pos = 0;
+    const int pieces = 1 + next(12);
+    std::vector<std::unique_ptr<TAttributeList>> keep;
+    for (int i = 0; i < pieces; ++i) {
+      switch (next(5)) {
+        case 0:
+        case 1: {
+          std::string word(size_t(1 + next(14)), char('a' + next(26)));
+          if (next(2)) word += ' ';
+          Append(*s, word, pos);
+          break;
+        }
+        case 2:
+          Append(*s, next(2) ? "\x08" : "x\x05y\x05", pos, true);
+          break;
+        default: {
+          keep.push_back(Attributes({{symAlign, aligns[next(5)]},
+                                     {symWidth, std::to_string(1 + next(150))},
+                                     {symHeight, std::to_string(1 + next(80))}}));
+          NoWrapMode = next(2) != 0;
+          s->AppendImage(keep.back().get(), nullptr, pos);
+          NoWrapMode = false;
+          break;
+        }
+      }
+      pos += 20;
+    }
+    Indents.ClearBands();
+    const int width = next(3) == 0 ? next(20) : 20 + next(300);
+    Indents.SetLimits(0, width);
+    for (int b = next(4); b > 0; --b) {
+      const int top = next(100);
+      if (next(2))
+        Indents.AddLeftBand({next(width + 1), top, top + 1 + next(100), nullptr, false});
+      else
+        Indents.AddRightBand({next(width + 1), top, top + 1 + next(100), nullptr, false});
+    }
+    int maxWidth = 0, curs = 0;
+    const int height =
+        s->ComputeLayout(Canvas, 0, 0, 1000, 1000, width, 0, &Indents, maxWidth, curs);
+    int chars = 0, y = 0;
+    for (const LineRec& line : s->Lines) {
+      EXPECT_EQ(line.LineStart, chars) << round;
+      chars += line.CharCount;
+      y += line.TotalHeight();
+    }
+    EXPECT_EQ(chars, s->PosCount) << round;
+    EXPECT_EQ(height, y) << round;
+    EXPECT_LE(s->Lines.size(), size_t(2 * s->PosCount + 8)) << round;
+  }
+}
+
 }  // namespace
