@@ -7,6 +7,7 @@
 #include "html/core/draw_helpers.h"
 #include "html/document/section_list.h"
 #include "html/reader/html_symbols.h"
+#include "html/style/properties.h"
 #include "platform/canvas.h"
 
 namespace {
@@ -105,6 +106,18 @@ TImageObj::TImageObj(TSectionList* document, const TImageObj& source)
       SpecifiedWidth(source.SpecifiedWidth),
       SpecifiedHeight(source.SpecifiedHeight),
       WidthInPercent(source.WidthInPercent) {}
+
+void TImageObj::ApplyImageStyle(TProperties* style) {
+  if (!style) return;
+  for (int pass = 0; pass < 2; ++pass) {
+    int code;
+    if (style->VerticalAlignment(code)) Alignment = ObjectAlignment(code);
+    if (style->FloatSide(code) && (code == ALeft || code == ARight)) {
+      if (pass == 0 && RightSpace == 0) LeftSpace = RightSpace = 3;
+      Alignment = ObjectAlignment(code);
+    }
+  }
+}
 
 void TImageObj::ResolveSize(TSectionList* document, TCanvas* canvas, int availableWidth,
                             TFontObj* run) {

@@ -16,6 +16,7 @@
 
 class TAttributeList;
 class TCanvas;
+class TProperties;
 class TCellBasic;
 class TFontObj;
 class TSectionList;
@@ -66,6 +67,8 @@ class TImageObj : public TFloatingObj {
   TImageObj(TSectionList* document, int position, TAttributeList* attributes);
   TImageObj(TSectionList* document, const TImageObj& source);
 
+  // The style's vertical alignment and float side; a float wins.
+  void ApplyImageStyle(TProperties* style);
   void ResolveSize(TSectionList* document, TCanvas* canvas, int availableWidth,
                    TFontObj* run) override;
   bool WidthIsPercent() const override { return WidthInPercent; }
@@ -152,6 +155,13 @@ class TFormControlObj : public TIDObject {
   int HostedHeight = 20;
   bool HostedVisible = false;
   int HostedMoves = 0;  // times the hosted control changed place
+
+  // What the reader hands a control while it reads the element; kept by the
+  // form-control code.
+  virtual void ApplyStyle(TProperties* style) {}
+  virtual void AddOption(const std::string& text, const std::string& value, bool selected) {}
+  virtual void AddLine(const std::string& text) {}
+  virtual void RestoreInitialValue() {}
 
   // Moves and shows the hosted control, touching it only when its place changes.
   void PlaceHostedControl(int x, int y);

@@ -114,6 +114,9 @@ class TSection : public TSectionBase {
   // Starts a run for the style, or gives the empty last run the new font.
   TFontObj* StartRun(std::unique_ptr<TMyFont> font);
   void AddToLinkRuns(TFontObj* run);
+  void SelectRunFont(TCanvas* canvas, int offset, TFontObj*& run);
+  // Width of a text stretch in the canvas font.
+  int TextExtent(TCanvas* canvas, int start, int count);
 
  private:
   struct LayoutState;
@@ -125,8 +128,5 @@ class TSection : public TSectionBase {
   void AddEmptyLine(LayoutState& state, int height);
   void PaintLine(TCanvas* canvas, LineRec& line, int textBottom, IndentManager* indents,
                  int selStart, int selEnd);
-  void SelectRunFont(TCanvas* canvas, int offset, TFontObj*& run);
-  // Width of a text stretch in the canvas font.
-  int TextExtent(TCanvas* canvas, int start, int count);
   int FitTextChars(TCanvas* canvas, int start, int m, int room, int overhang);
 };

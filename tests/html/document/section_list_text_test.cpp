@@ -8,6 +8,7 @@
 #include "html/document/test_sections.h"
 #include "html/document/text_section.h"
 #include "html/document/text_section_fixture.h"
+#include "platform/bitmap.h"
 
 namespace {
 
@@ -145,6 +146,50 @@ TEST(DocumentText, ScrollingClearsThePaintedFlagsOfControlsAndPanels) {
   EXPECT_FALSE(Panel.Painted);
   EXPECT_TRUE(F.Doc.ControlsNeedSync);
   F.Doc.Panels->Clear();
+}
+
+// Rows of the bitmap that hold any pixel other than white.
+std::vector<int> InkRows(TBitmap& B) {
+  std::vector<int> Rows;
+  for (int Y = 0; Y < B.Height(); ++Y)
+    for (int X = 0; X < B.Width(); ++X)
+      if ((B.Canvas()->Pixels(X, Y) & 0xFFFFFF) != clWhite) {
+        Rows.push_back(Y);
+        break;
+      }
+  return Rows;
+}
+
+TEST(DocumentText, PaintingBelow65536ShowsTheParagraphAtItsScrolledPlace) {
+  Fixture F;
+  F.Doc.AddSection(new TTestSection(&F.Doc, 0, 70000));  // a very tall first section
+  auto P = F.NewSection();
+  Fixture::Append(*P, "WWWW", 0);
+  TSection* Para = P.release();
+  F.Doc.AddSection(Para);
+  int MaxWidth = 0, Curs = 0;
+  int Height = F.Doc.ComputeLayout(platform::ScreenCanvas(), 0, 300, 100, MaxWidth, Curs);
+  ASSERT_EQ(Para->TopY, 70000);
+  ASSERT_GT(Height, 70000);
+
+  TBitmap B;
+  B.SetPixelFormat(pf24bit);
+  B.SetSize(300, 100);
+  auto PaintAt = [&](int ScrollTop) {
+    B.Canvas()->Brush()->Color = clWhite;
+    B.Canvas()->Brush()->Style = bsSolid;
+    B.Canvas()->FillRect(Rect(0, 0, 300, 100));
+    F.Doc.SetScrollTop(ScrollTop);
+    F.Doc.PaintContent(B.Canvas(), TRect{0, 1, 300, 100}, 6000, 0, 0, 0, 0);
+    return InkRows(B);
+  };
+  std::vector<int> Rows = PaintAt(70000 - 20);
+  ASSERT_FALSE(Rows.empty());
+  EXPECT_GE(Rows.front(), 20);
+  EXPECT_LT(Rows.back(), 20 + Para->FlowHeight);
+  // 65536 pixels higher the paragraph is out of view: nothing wraps.
+  EXPECT_TRUE(PaintAt(70000 - 20 - 65536).empty());
+  EXPECT_EQ(F.Doc.PageBreakY, 70000 - 20 - 65536 + 100);
 }
 
 TEST(DocumentText, PrintCopyDuplicatesTextSections) {

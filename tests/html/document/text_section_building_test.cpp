@@ -124,6 +124,21 @@ TEST_F(TextSectionBuilding, LeadingSpaceAfterFloatsOnlyIsDropped) {
   EXPECT_EQ(u->TextBuffer, "\x07");
 }
 
+TEST_F(TextSectionBuilding, PictureStyleFloatWinsOverVerticalAlignment) {
+  auto s = NewSection();
+  TImageObj* image = s->AppendImage(nullptr, nullptr, 0);
+  TProperties style;
+  style.Slots[piVerticalAlign] = TPropertyValue::Text("middle");
+  image->ApplyImageStyle(&style);
+  EXPECT_EQ(image->Alignment, AMiddle);
+  EXPECT_EQ(image->LeftSpace, 0);
+  style.Slots[piFloat] = TPropertyValue::Text("right");
+  image->ApplyImageStyle(&style);
+  EXPECT_EQ(image->Alignment, ARight);
+  EXPECT_EQ(image->LeftSpace, 3);
+  EXPECT_EQ(image->RightSpace, 3);
+}
+
 TEST_F(TextSectionBuilding, FontRunsAndLinkRuns) {
   TUrlTarget link;
   link.SetLink("a.htm", "");
