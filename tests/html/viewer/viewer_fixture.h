@@ -81,6 +81,10 @@ class TTempFolder {
 // The colour of band i of a test document.
 TColor BandColor(int i);
 
+// The bands among the document's top-level sections (the reader may add others).
+int BandCount(TSectionList* doc);
+TBandSection* BandAt(TSectionList* doc, int i);
+
 // Adds `count` bands of `height` pixels to the document and lays it out again.
 void FillBands(TPageViewer& viewer, int count, int height);
 
