@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/bitmap.h"
+#include "platform/panel.h"
 #include "text_section_fixture.h"
 
 namespace {
@@ -114,6 +115,19 @@ TEST_F(TextSectionPaint, SelectionSwapsColours) {
             (TextWidth(kText) - rest) * line.LineTextHeight / 2);
 }
 
+TEST_F(TextSectionPaint, DummyCaretMarksAnEmptySelection) {
+  Doc.DummyCaret = true;
+  Doc.SelectionStart = Doc.SelectionEnd = 6;  // before the space
+  TBitmap painted;
+  Paint(painted);
+  const int x = TextWidth(kText.substr(0, 6));
+  const LineRec& line = Section->Lines[0];
+  EXPECT_GE(Dark(painted, {x, 0, x + 1, line.LineTextHeight}), line.LineTextHeight - 2);
+  Doc.DummyCaret = false;
+  Paint(painted);
+  EXPECT_EQ(Dark(painted, {x + 1, 0, x + 2, line.LineTextHeight}), 0);
+}
+
 TEST_F(TextSectionPaint, ControlsMoveOnlyWhenTheirPlaceChanges) {
   auto s = NewSection();
   Append(*s, "ab ", 0);
@@ -131,6 +145,23 @@ TEST_F(TextSectionPaint, ControlsMoveOnlyWhenTheirPlaceChanges) {
   Doc.ScrollTop = 3;
   s->PaintContent(b.Canvas(), {0, 0, W, H}, &Indents, 0, 0, 0);
   EXPECT_EQ(control->HostedMoves, 2);
+
+  // A radio button's panel takes the colour behind it; painting asks for its repaint once.
+  TPanel host;
+  TPanel panel(&host);
+  auto radio = Attributes({{symType, "radio"}});
+  TFormControlObj* button = s->AppendFormControl(symInput, &Doc, radio.get(), nullptr, 4);
+  button->Hosted = &panel;
+  s->ComputeLayout(b.Canvas(), 0, 0, 1000, 1000, W, 0, &Indents, maxWidth, curs);
+  Doc.BackgroundColor = clYellow;
+  s->PaintContent(b.Canvas(), {0, 0, W, H}, &Indents, 0, 0, 0);
+  s->PaintContent(b.Canvas(), {0, 0, W, H}, &Indents, 0, 0, 0);
+  EXPECT_EQ(panel.Color(), clYellow);
+  EXPECT_EQ(button->PanelRepaints, 1);
+  EXPECT_EQ(button->HostedMoves, 1);
+  EXPECT_EQ(panel.Left(), button->HostedLeft);
+  EXPECT_EQ(panel.Top(), button->HostedTop);
+  EXPECT_TRUE(panel.Visible());
 }
 
 TEST_F(TextSectionPaint, FloatingPicturesAreQueued) {
