@@ -115,6 +115,19 @@ TEST_F(TextSectionPaint, SelectionSwapsColours) {
             (TextWidth(kText) - rest) * line.LineTextHeight / 2);
 }
 
+TEST_F(TextSectionPaint, DummyCaretMarksAnEmptySelection) {
+  Doc.DummyCaret = true;
+  Doc.SelectionStart = Doc.SelectionEnd = 6;  // before the space
+  TBitmap painted;
+  Paint(painted);
+  const int x = TextWidth(kText.substr(0, 6));
+  const LineRec& line = Section->Lines[0];
+  EXPECT_GE(Dark(painted, {x, 0, x + 1, line.LineTextHeight}), line.LineTextHeight - 2);
+  Doc.DummyCaret = false;
+  Paint(painted);
+  EXPECT_EQ(Dark(painted, {x + 1, 0, x + 2, line.LineTextHeight}), 0);
+}
+
 TEST_F(TextSectionPaint, ControlsMoveOnlyWhenTheirPlaceChanges) {
   auto s = NewSection();
   Append(*s, "ab ", 0);

@@ -698,6 +698,33 @@ TEST_F(PageViewerScrollTest, KeysAndWheelScroll) {
   EXPECT_EQ(viewer.ScrollY(), 0);
 }
 
+TEST_F(PageViewerScrollTest, WideDocumentsScrollSideways) {
+  viewer.SetScrollBars(ssBoth);
+  OpenBands(folder.Write("a.htm"), 10, 100,
+            [](TSectionList* doc) { BandAt(doc, 0)->ContentWidth = 2000; });
+  TScrollBar* bar = viewer.HScrollBar();
+  ASSERT_TRUE(bar->Visible());
+  EXPECT_EQ(bar->Max(), 2000);
+  const int limit = 2000 - viewer.SurfaceWidth();
+  const struct {
+    uint16_t key;
+    int expected;
+  } keys[] = {{VK_RIGHT, 15}, {VK_RIGHT, 30}, {VK_LEFT, 15}, {VK_LEFT, 0}, {VK_LEFT, 0}};
+  for (const auto& k : keys) {
+    uint16_t key = k.key;
+    viewer.KeyDown(key, {});
+    EXPECT_EQ(viewer.HScrollPos(), k.expected);
+  }
+  bar->Scroll(scTrack, 99999);
+  EXPECT_EQ(viewer.HScrollPos(), limit);
+  bar->Scroll(scLineDown);
+  EXPECT_EQ(viewer.HScrollPos(), limit);
+  // A new page starts at the left edge.
+  OpenBands(folder.Write("b.htm"), 10, 100,
+            [](TSectionList* doc) { BandAt(doc, 0)->ContentWidth = 2000; });
+  EXPECT_EQ(viewer.HScrollPos(), 0);
+}
+
 TEST_F(PageViewerScrollTest, TallDocumentsScrollToEveryPixel) {
   // 100 bands of 1000 pixels: 100000 pixels, past a 16-bit range.
   OpenBands(folder.Write("a.htm"), 100, 1000);

@@ -32,7 +32,7 @@ class TBandSection : public TSectionBase {
     TopY = PaintTop = LayoutY = Y;
     ExtentHeight = FlowHeight;
     BottomY = PaintBottom = Y + FlowHeight;
-    MaxWidth = Width;
+    MaxWidth = ContentWidth > 0 ? ContentWidth : Width;
     if (OnLayout) OnLayout();
     return FlowHeight;
   }
@@ -58,6 +58,8 @@ class TBandSection : public TSectionBase {
   TColor Color;
   bool Registers;
   int LastWidth = -1;
+  // The width reported as the widest line (0: the width given).
+  int ContentWidth = 0;
   std::function<int(int)> HeightFor;
   std::function<void()> OnLayout;
   bool* FreedFlag = nullptr;
