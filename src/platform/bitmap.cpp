@@ -9,6 +9,7 @@
 #include "platform/canvas_impl.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
+#include "platform/memory_stream.h"
 #include "platform/qt_bridge.h"
 
 namespace {
@@ -413,6 +414,24 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
   std::string bytes;
   if (!platform::ReadFileBytes(fileName, kMaxBitmapFileBytes, bytes))
     throw EInOutError("Cannot open file \"" + fileName + "\"");
+  LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+void TBitmap::LoadFromStream(TStream* stream) {
+  if (stream == nullptr) throw EInvalidGraphic("Bitmap image is not valid");
+  int64_t start = stream->Position();
+  int64_t left = std::max<int64_t>(0, stream->Size() - start);
+  uint8_t head[14] = {};
+  int64_t got = stream->Read(head, 14);
+  int64_t stated =
+      got == 14 ? int64_t(head[2] | (head[3] << 8) | (head[4] << 16)) | (int64_t(head[5]) << 24)
+                : 0;
+  int64_t take = stated >= 14 && stated <= left ? stated : left;
+  if (uint64_t(take) > kMaxBitmapFileBytes) throw EOutOfResources("Bitmap too large");
+  std::string bytes(size_t(take), '\0');
+  stream->SetPosition(start);
+  int64_t n = take > 0 ? stream->Read(bytes.data(), take) : 0;
+  bytes.resize(size_t(std::max<int64_t>(0, n)));
   LoadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 

@@ -31,6 +31,8 @@ enum TBitmapHandleType : uint8_t { bmDIB, bmDDB };
 // Handle of a logical palette (a platform object; 0 for none).
 using HPALETTE = uintptr_t;
 
+class TStream;
+
 namespace platform {
 struct BitmapImpl;
 // Largest pixel count a bitmap may have; larger sizes raise EOutOfResources.
@@ -93,6 +95,9 @@ class TBitmap : public TObject {
   // BMP data; other kinds raise EInvalidGraphic. Sizes are capped as for SetSize.
   void LoadFromMemory(const uint8_t* data, size_t size);
   void LoadFromFile(const std::string& fileName);
+  // Reads one BMP from the stream's position (the file's stated size, else the rest) and
+  // leaves the position after it.
+  void LoadFromStream(TStream* stream);
   void SaveToFile(const std::string& fileName) const;
 
   // Platform internals (the Qt side); not for use outside src/platform/.

@@ -150,6 +150,15 @@ namespace {
 
 TCanvas* gScreen = nullptr;
 
+// Coordinates from pages can be anything: keep them where sums and sizes stay in 32 bits.
+constexpr int kCoordLimit = 1 << 28;
+inline int Lim(int v) {
+  return std::clamp(v, -kCoordLimit, kCoordLimit);
+}
+inline TRect Lim(const TRect& r) {
+  return TRect{Lim(r.Left), Lim(r.Top), Lim(r.Right), Lim(r.Bottom)};
+}
+
 QColor PenColor(const TPen& pen) {
   return ToQColor(pen.Color);
 }
@@ -345,9 +354,11 @@ void FollowObjects(TCanvas& c, CanvasImpl& d) {
 }  // namespace
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
+  x = Lim(x);
+  y = Lim(y);
   FollowObjects(*this, *d_);
   ExtTextOut(x, y, 0, nullptr, text);
-  MoveTo(x + TextWidth(text), y);
+  MoveTo(int(std::clamp<int64_t>(int64_t(x) + TextWidth(text), -kCoordLimit, kCoordLimit)), y);
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text) {
@@ -371,14 +382,16 @@ TSize TCanvas::TextExtent(std::string_view text) {
   return s;
 }
 
-void TCanvas::FillRect(const TRect& r) {
+void TCanvas::FillRect(const TRect& given) {
+  const TRect r = Lim(given);
   if (brush_.Style == bsClear) return;
   QPainter* p = d_->Painter();
   if (!p) return;
   p->fillRect(platform::ToQRect(r), MakeBrush(brush_));
 }
 
-void TCanvas::FrameRect(const TRect& r) {
+void TCanvas::FrameRect(const TRect& given) {
+  const TRect r = Lim(given);
   if (r.Right <= r.Left || r.Bottom <= r.Top) return;
   QPainter* p = d_->Painter();
   if (!p) return;
@@ -391,6 +404,10 @@ void TCanvas::FrameRect(const TRect& r) {
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+  left = Lim(left);
+  top = Lim(top);
+  right = Lim(right);
+  bottom = Lim(bottom);
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   QPainter* p = d_->Painter();
@@ -421,6 +438,12 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 }
 
 void TCanvas::RoundRect(int left, int top, int right, int bottom, int ew, int eh) {
+  left = Lim(left);
+  top = Lim(top);
+  right = Lim(right);
+  bottom = Lim(bottom);
+  ew = Lim(ew);
+  eh = Lim(eh);
   QPainter* p = d_->Painter();
   if (!p) return;
   ApplyPenMode(p, pen_.Mode);
@@ -430,6 +453,10 @@ void TCanvas::RoundRect(int left, int top, int right, int bottom, int ew, int eh
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
+  left = Lim(left);
+  top = Lim(top);
+  right = Lim(right);
+  bottom = Lim(bottom);
   QPainter* p = d_->Painter();
   if (!p) return;
   ApplyPenMode(p, pen_.Mode);
@@ -443,7 +470,7 @@ void TCanvas::Polygon(const std::vector<TPoint>& points) {
   QPainter* p = d_->Painter();
   if (!p) return;
   QPolygon poly;
-  for (const TPoint& pt : points) poly << QPoint(pt.x, pt.y);
+  for (const TPoint& pt : points) poly << QPoint(Lim(pt.x), Lim(pt.y));
   ApplyPenMode(p, pen_.Mode);
   p->setPen(MakePen(pen_));
   p->setBrush(MakeBrush(brush_));
@@ -461,6 +488,8 @@ void TCanvas::Polyline(const std::vector<TPoint>& points) {
 }
 
 void TCanvas::MoveTo(int x, int y) {
+  x = Lim(x);
+  y = Lim(y);
   d_->st.penPos = {x, y};
 }
 
@@ -469,6 +498,8 @@ TPoint TCanvas::PenPos() const {
 }
 
 void TCanvas::LineTo(int x, int y) {
+  x = Lim(x);
+  y = Lim(y);
   TPoint from = d_->st.penPos;
   d_->st.penPos = {x, y};
   if (from == TPoint{x, y}) return;
@@ -485,7 +516,8 @@ void TCanvas::Draw(int x, int y, TBitmap* bitmap) {
   StretchDraw(Bounds(x, y, bitmap->Width(), bitmap->Height()), bitmap);
 }
 
-void TCanvas::StretchDraw(const TRect& r, TBitmap* bitmap) {
+void TCanvas::StretchDraw(const TRect& given, TBitmap* bitmap) {
+  const TRect r = Lim(given);
   if (bitmap == nullptr || bitmap->Empty()) return;
   if (bitmap->Impl()->canvas && bitmap->Impl()->canvas.get() == this) return;
   QImage src = platform::BitmapRgb32(bitmap);
@@ -518,6 +550,8 @@ void TCanvas::SetCopyMode(uint32_t rop) {
 }
 
 TColor TCanvas::Pixels(int x, int y) {
+  x = Lim(x);
+  y = Lim(y);
   if (d_->external) return clNone;
   QImage* img = d_->Surface();
   d_->Release();
@@ -530,6 +564,8 @@ TColor TCanvas::Pixels(int x, int y) {
 }
 
 void TCanvas::SetPixels(int x, int y, TColor color) {
+  x = Lim(x);
+  y = Lim(y);
   QPainter* p = d_->Painter();
   if (!p) return;
   p->fillRect(QRect(x, y, 1, 1), ToQColor(color));
@@ -586,8 +622,12 @@ bool TCanvas::GetTextExtentExPoint(std::string_view text, int maxExtent, int* fi
   return true;
 }
 
-bool TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect* rect, std::string_view text,
-                         const int* dx) {
+bool TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect* givenRect,
+                         std::string_view text, const int* dx) {
+  TRect limited = givenRect ? Lim(*givenRect) : TRect{};
+  const TRect* rect = givenRect ? &limited : nullptr;
+  x = Lim(x);
+  y = Lim(y);
   FollowObjects(*this, *d_);
   QPainter* p = d_->Painter();
   if (!p) return false;
@@ -634,7 +674,8 @@ bool TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect* rect, std:
       }
     }
   }
-  if (st.textAlign & TA_UPDATECP) d_->st.penPos.x += width;
+  if (st.textAlign & TA_UPDATECP)
+    d_->st.penPos.x = int(std::clamp<int64_t>(int64_t(x) + width, -kCoordLimit, kCoordLimit));
   return true;
 }
 
@@ -693,6 +734,10 @@ int RegionKind(const QRegion& r) {
 }  // namespace
 
 int TCanvas::IntersectClipRect(int left, int top, int right, int bottom) {
+  left = Lim(left);
+  top = Lim(top);
+  right = Lim(right);
+  bottom = Lim(bottom);
   QRect r = d_->ToDevice(left, top, right, bottom);
   QRegion base = d_->st.hasClip ? d_->st.clip : QRegion(QRect(QPoint(0, 0), d_->DeviceSize()));
   d_->st.clip = base.intersected(r);
@@ -701,6 +746,10 @@ int TCanvas::IntersectClipRect(int left, int top, int right, int bottom) {
 }
 
 int TCanvas::ExcludeClipRect(int left, int top, int right, int bottom) {
+  left = Lim(left);
+  top = Lim(top);
+  right = Lim(right);
+  bottom = Lim(bottom);
   QRect r = d_->ToDevice(left, top, right, bottom);
   QRegion base = d_->st.hasClip ? d_->st.clip : QRegion(QRect(QPoint(0, 0), d_->DeviceSize()));
   d_->st.clip = base.subtracted(r);
@@ -752,10 +801,13 @@ int TCanvas::GetClipBox(TRect& r) {
 }
 
 bool TCanvas::PtVisible(int x, int y) {
+  x = Lim(x);
+  y = Lim(y);
   return d_->EffectiveClip().contains(d_->ToDevice(x, y));
 }
 
-bool TCanvas::RectVisible(const TRect& r) {
+bool TCanvas::RectVisible(const TRect& given) {
+  const TRect r = Lim(given);
   return d_->EffectiveClip().intersects(d_->ToDevice(r.Left, r.Top, r.Right, r.Bottom));
 }
 
@@ -786,6 +838,14 @@ bool TCanvas::BitBlt(int x, int y, int width, int height, TCanvas* source, int s
 
 bool TCanvas::StretchBlt(int x, int y, int width, int height, TCanvas* source, int sx, int sy,
                          int sourceWidth, int sourceHeight, uint32_t rop) {
+  x = Lim(x);
+  y = Lim(y);
+  width = Lim(width);
+  height = Lim(height);
+  sx = Lim(sx);
+  sy = Lim(sy);
+  sourceWidth = Lim(sourceWidth);
+  sourceHeight = Lim(sourceHeight);
   if (width == 0 || height == 0) return true;
   bool usesSource = RopUsesSource(rop);
   if (usesSource && (source == nullptr || sourceWidth == 0 || sourceHeight == 0)) return false;
@@ -887,7 +947,8 @@ int TCanvas::GetStretchBltMode() const {
   return d_->st.stretchMode;
 }
 
-void TCanvas::DrawFocusRect(const TRect& r) {
+void TCanvas::DrawFocusRect(const TRect& given) {
+  const TRect r = Lim(given);
   if (d_->external) return;
   QImage* img = d_->Surface();
   d_->Release();
@@ -928,6 +989,8 @@ int TCanvas::GetMapMode() const {
 }
 
 bool TCanvas::SetWindowOrgEx(int x, int y, TPoint* old) {
+  x = Lim(x);
+  y = Lim(y);
   if (old) *old = {d_->st.windowOrg.x(), d_->st.windowOrg.y()};
   d_->st.windowOrg = QPoint(x, y);
   return true;
@@ -937,6 +1000,8 @@ bool TCanvas::GetWindowOrgEx(TPoint& p) const {
   return true;
 }
 bool TCanvas::SetViewportOrgEx(int x, int y, TPoint* old) {
+  x = Lim(x);
+  y = Lim(y);
   if (old) *old = {d_->st.viewportOrg.x(), d_->st.viewportOrg.y()};
   d_->st.viewportOrg = QPoint(x, y);
   return true;
@@ -949,12 +1014,16 @@ bool TCanvas::OffsetWindowOrgEx(int dx, int dy, TPoint* old) {
   return SetWindowOrgEx(d_->st.windowOrg.x() + dx, d_->st.windowOrg.y() + dy, old);
 }
 bool TCanvas::SetWindowExtEx(int x, int y, TSize* old) {
+  x = Lim(x);
+  y = Lim(y);
   if (old) *old = {d_->st.windowExt.width(), d_->st.windowExt.height()};
   if (d_->st.mapMode != MM_ANISOTROPIC || x == 0 || y == 0) return false;
   d_->st.windowExt = QSize(x, y);
   return true;
 }
 bool TCanvas::SetViewportExtEx(int x, int y, TSize* old) {
+  x = Lim(x);
+  y = Lim(y);
   if (old) *old = {d_->st.viewportExt.width(), d_->st.viewportExt.height()};
   if (d_->st.mapMode != MM_ANISOTROPIC || x == 0 || y == 0) return false;
   d_->st.viewportExt = QSize(x, y);

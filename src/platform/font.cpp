@@ -271,7 +271,11 @@ TColor FromQColor(const QColor& color) {
 }
 
 QRect ToQRect(const TRect& r) {
-  return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  // Page coordinates may be anything; sizes must not overflow.
+  constexpr int kLimit = 1 << 28;
+  int l = std::clamp(r.Left, -kLimit, kLimit), t = std::clamp(r.Top, -kLimit, kLimit);
+  int rr = std::clamp(r.Right, -kLimit, kLimit), b = std::clamp(r.Bottom, -kLimit, kLimit);
+  return QRect(l, t, rr - l, b - t);
 }
 
 TRect FromQRect(const QRect& r) {

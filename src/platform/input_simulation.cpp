@@ -1,6 +1,7 @@
 #include "platform/input_simulation.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -88,6 +89,11 @@ void SimulateHover(TControl* Target) {
 void SimulateLeave(TControl* Target) {
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(Target->Widget(), &leave);
+}
+
+void SimulateWindowClose(TControl* Window) {
+  QCloseEvent close;
+  QApplication::sendEvent(Window->Widget(), &close);
 }
 
 }  // namespace platform

@@ -16,5 +16,7 @@ void SimulateClick(TControl* Target, int X, int Y);
 // The mouse rests on Target (the window system asks for its tool tip), then leaves it.
 void SimulateHover(TControl* Target);
 void SimulateLeave(TControl* Target);
+// The window manager's close command on a top-level window.
+void SimulateWindowClose(TControl* Window);
 
 }  // namespace platform

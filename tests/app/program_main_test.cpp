@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/graphics.h"
+#include "platform/input_simulation.h"
 #include "platform/shell.h"
 #include "platform/timer.h"
 #include "program_folder.h"
@@ -159,7 +160,7 @@ TEST_F(ProgramMainTest, ClosingTheChooserEndsTheProgram) {
     EXPECT_EQ(Form5->FlatSpeedButton2->Caption(), "Solo");
     EXPECT_EQ(Form5->CompanionPath, MainForm->AppDir);
     std::filesystem::remove(folder_.Drive() / "quellwick.ini");
-    Form5->Close();  // as the window manager's close command does
+    platform::SimulateWindowClose(Form5);
     mainShown = MainForm->Visible();
   });
   EXPECT_FALSE(mainShown);

@@ -6,6 +6,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/files.h"
+#include "platform/memory_stream.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -164,4 +165,21 @@ TEST(Bitmap, PalettesAndTransparency) {
   HPALETTE h = b.ReleasePalette();
   EXPECT_NE(h, 0u);
   EXPECT_EQ(b.Palette(), 0u);
+}
+
+TEST(Bitmap, LoadsFromAStreamAtItsPosition) {
+  std::string bmp = BmpHeader(1, 1);
+  bmp.append("\x00\x00\xFF\x00", 4);  // one red pixel, row padded to 4 bytes
+  TMemoryStream stream;
+  stream.Write("xyz", 3);
+  stream.Write(bmp.data(), int64_t(bmp.size()));
+  stream.Write("tail", 4);
+  stream.SetPosition(3);
+  TBitmap b;
+  b.LoadFromStream(&stream);
+  EXPECT_EQ(b.Canvas()->Pixels(0, 0), clRed);
+  EXPECT_EQ(stream.Position(), int64_t(3 + bmp.size()));
+  TMemoryStream empty;
+  EXPECT_THROW(b.LoadFromStream(&empty), Exception);
+  EXPECT_THROW(b.LoadFromStream(nullptr), Exception);
 }

@@ -461,3 +461,37 @@ TEST(CanvasText, UpdateCurrentPositionChainsOutput) {
   int w = cv->TextWidth("AB");
   EXPECT_EQ(cv->PenPos(), Point(10 + w, 5));
 }
+
+TEST(CanvasLimits, ExtremeCoordinatesNeitherOverflowNorCrash) {
+  auto b = Sheet(10, 10);
+  TCanvas* cv = b->Canvas();
+  const int lo = INT32_MIN, hi = INT32_MAX;
+  cv->Brush()->Color = clRed;
+  cv->FillRect(Rect(lo, lo, hi, hi));
+  EXPECT_EQ(CountColor(cv, 10, 10, clRed), 100);
+  cv->Rectangle(lo, lo, hi, hi);
+  cv->Ellipse(lo, 0, hi, 5);
+  cv->RoundRect(lo, lo, hi, hi, hi, hi);
+  cv->MoveTo(lo, lo);
+  cv->LineTo(hi, hi);
+  cv->Polygon({{lo, lo}, {hi, 0}, {0, hi}});
+  cv->FrameRect(Rect(lo, lo, hi, hi));
+  cv->DrawFocusRect(Rect(lo, lo, hi, hi));
+  cv->TextOut(hi, hi, "abc");
+  cv->TextOut(lo, lo, "abc");
+  TRect r = Rect(lo, lo, hi, hi);
+  cv->ExtTextOut(hi, lo, ETO_CLIPPED | ETO_OPAQUE, &r, "x");
+  cv->IntersectClipRect(lo, lo, hi, hi);
+  cv->ExcludeClipRect(lo, lo, 0, 0);
+  cv->SetWindowOrgEx(lo, hi);
+  cv->FillRect(Rect(0, 0, 5, 5));
+  cv->SetWindowOrgEx(0, 0);
+  EXPECT_FALSE(cv->PtVisible(lo, hi));
+  auto src = Sheet(4, 4);
+  cv->StretchBlt(lo, lo, hi, hi, src->Canvas(), lo, lo, hi, hi, SRCCOPY);
+  cv->BitBlt(hi, hi, hi, hi, src->Canvas(), hi, hi, SRCAND);
+  cv->SetTextAlign(TA_UPDATECP);
+  cv->MoveTo(hi, 0);
+  for (int i = 0; i < 4; ++i) cv->ExtTextOut(0, 0, 0, nullptr, std::string(200, 'W'));
+  EXPECT_LE(cv->PenPos().x, 1 << 28);
+}

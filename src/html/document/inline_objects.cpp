@@ -9,6 +9,7 @@
 #include "html/reader/html_symbols.h"
 #include "html/style/properties.h"
 #include "platform/canvas.h"
+#include "platform/control.h"
 
 namespace {
 
@@ -247,18 +248,28 @@ TFormControlObj::TFormControlObj(TSectionList* document, TAttributeList* attribu
     : TextPosition(position), Document(document) {}
 
 void TFormControlObj::PlaceHostedControl(int x, int y) {
+  // Moving a window control repaints it and what was under it: only on a change.
   if (x != HostedLeft || y != HostedTop) {
     HostedLeft = x;
     HostedTop = y;
     ++HostedMoves;
+    if (Hosted) Hosted->SetBounds(x, y, HostedWidth, HostedHeight);
   }
-  HostedVisible = true;
+  if (!HostedVisible || (Hosted && !Hosted->Visible())) {
+    HostedVisible = true;
+    if (Hosted) Hosted->Show();
+  }
 }
 
 void TFormControlObj::SetPanelColor(TColor color) {
   if (color == PanelColor) return;
   PanelColor = color;
   ++PanelRepaints;
+  // Called while the document paints: the control repaints later, on its own turn.
+  if (Hosted) {
+    Hosted->SetColor(color);
+    Hosted->Invalidate();
+  }
 }
 
 void TFormControlObj::PaintForPrint(TCanvas* canvas, int x, int y) {

@@ -18,6 +18,7 @@ class TAttributeList;
 class TCanvas;
 class TProperties;
 class TCellBasic;
+class TControl;
 class TFontObj;
 class TSectionList;
 
@@ -149,6 +150,7 @@ class TFormControlObj : public TIDObject {
   TImageObj* Image = nullptr;  // the picture of an image input
 
   bool HasHostedControl = true;
+  TControl* Hosted = nullptr;  // the window control, when one is made (not owned here)
   int HostedLeft = -4000;
   int HostedTop = -4000;
   int HostedWidth = 60;

@@ -22,17 +22,12 @@ std::unordered_set<const T*> AsSet(const std::vector<const T*>& Items) {
   return std::unordered_set<const T*>(Items.begin(), Items.end());
 }
 
-// Takes Items out of List: one by one from the end when they are few (they
-// were usually added last), else in one pass.
+// Takes every entry of Items out of List in one pass. A section with
+// nothing of that kind costs nothing, which keeps dropping the many empty
+// paragraphs of a long page cheap.
 template <class T>
 void RemoveAll(TPtrList<T>* List, const std::vector<const T*>& Items) {
   if (!List || Items.empty() || List->Empty()) return;
-  if (Items.size() <= 4) {
-    for (const T* Item : Items)
-      while (List->Remove(Item) >= 0) {
-      }
-    return;
-  }
   auto Set = AsSet(Items);
   List->RemoveIf([&](T* Item) { return Set.count(Item) != 0; });
 }

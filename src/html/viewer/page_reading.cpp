@@ -1,19 +1,32 @@
 #include "html/viewer/page_reading.h"
 
+#include "html/reader/html_reader.h"
 #include "html/viewer/page_viewer.h"
 
-// The HTML reader is not part of the build yet: an existing file loads as an empty
-// document. When the reader's entry points are in, these bodies call them.
 void ReadPageIntoDocument(TPageViewer& viewer, TPageKind kind, const std::string& fileName) {
-  if (kind == pkImage) {
-    const std::string source = ImagePageSource(fileName);
-    (void)source;
+  TSectionList* doc = viewer.Document();
+  switch (kind) {
+    case pkHtml:
+      ParseHtmlFromFile(doc, fileName, viewer.OnInclude, viewer.OnSoundRequest,
+                        [&viewer](TObject* sender, const std::string& httpEq,
+                                  const std::string& name, const std::string& content) {
+                          viewer.MetaHandler(sender, httpEq, name, content);
+                        });
+      break;
+    case pkText:
+      ParseTextFromFile(doc, fileName);
+      break;
+    case pkImage: {
+      const std::string source = ImagePageSource(fileName);
+      ParseHtmlFromBuffer(doc, source.data(), static_cast<int>(source.size()), viewer.OnInclude,
+                          nullptr, nullptr);
+      break;
+    }
   }
-  (void)viewer;
 }
 
 TPageReadResult LastPageReadResult() {
-  return {};
+  return {DocTitle, DocBase, DocBaseTarget};
 }
 
 std::string ImagePageSource(const std::string& fileName) {

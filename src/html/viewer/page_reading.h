@@ -1,7 +1,6 @@
 #pragma once
 // The viewer's one doorway to the HTML reader: every page kind is read into the
-// document through these calls, so that the viewer does not depend on how the
-// reader is put together.
+// document through these calls.
 
 #include <string>
 

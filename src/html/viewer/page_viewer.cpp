@@ -13,6 +13,7 @@
 #include "html/viewer/scroll_arrangement.h"
 #include "html/viewer/scroll_bar32.h"
 #include "platform/code_page.h"
+#include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
 
@@ -240,9 +241,14 @@ void TPageViewer::LoadPageFile(const std::string& Name, TPageKind Kind) {
     // What was read so far is laid out and shown, whether or not the read failed.
     AfterParse();
     MarkVisitedLinks();
-    if ((anchor.empty() || !GoToAnchor(anchor)) && page_file_name_ != oldFile) {
-      ScrollToY(0);
-      SetHScrollPos(0);
+    if (anchor.empty() || !GoToAnchor(anchor)) {
+      if (page_file_name_ != oldFile) {
+        ScrollToY(0);
+        SetHScrollPos(0);
+      } else {
+        // The same file read again keeps its place, as far as its new length allows.
+        ScrollToY(ScrollY());
+      }
     }
     paint_panel_->Invalidate();
     if (readError) std::rethrow_exception(readError);
@@ -307,8 +313,7 @@ void TPageViewer::ShowPendingLayoutErrors() {
 }
 
 void TPageViewer::ShowLayoutError(const std::string& Message) {
-  // The platform has no message box yet; the dropped section stays dropped.
-  (void)Message;
+  ShowMessage(Message);
 }
 
 void TPageViewer::Relayout() {
@@ -823,7 +828,8 @@ void TPageViewer::SetVisitedMaxCount(int Value) {
 std::string TPageViewer::ResolveFileName(const std::string& Reference) {
   // Relative to the shown page's folder; the full rules come with link following.
   const std::string r = TrimBlanks(Reference);
-  if (page_file_name_.empty()) return ExpandFileName(r);
+  const bool absolute = !r.empty() && (r[0] == '/' || r[0] == '\\');
+  if (absolute || page_file_name_.empty()) return ExpandFileName(r);
   return ExpandFileName(ExtractFilePath(page_file_name_) + r);
 }
 

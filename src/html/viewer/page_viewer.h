@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "html/document/section_list.h"
+#include "html/reader/html_reader.h"
 #include "html/viewer/viewer_types.h"
 #include "platform/controls.h"
 #include "platform/string_list.h"
@@ -130,9 +131,14 @@ class TPageViewer : public TWinControl {
   void SetOnPanelDestroy(TPanelDestroyEvent Value);
   TNotifyEvent OnHistoryChange;
   TProcessingEvent OnProcessing;
-  TViewerSoundEvent OnSoundRequest;
-  TViewerMetaEvent OnMeta;
+  // Handed to the reader: include directives and background sounds; the sound event is
+  // also fired with an empty SRC before every load of an HTML page, to stop the last one.
+  TIncludeType OnInclude;
+  TSoundType OnSoundRequest;
+  TMetaType OnMeta;
   TMetaRefreshType OnMetaRefresh;
+  // Asked for a linked style sheet; when unassigned the reader reads the file itself.
+  TGetImageEvent OnhtStreamRequest;
   TPagePrintedEvent OnPrintHeader;
   TPagePrintedEvent OnPrintFooter;
 

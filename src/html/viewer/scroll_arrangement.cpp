@@ -34,7 +34,9 @@ TScrollArrangement ArrangeScrollGeometry(const TScrollArrangementInput& in) {
   a.HLargeChange = std::max(1, ws - 20);
   a.HBounds = {b, hv - s - b, std::max(0, ws - b), s};
   a.HMax = std::max(dw, ws - 2 * b);
-  a.HPage = std::max(0, ws);
+  // Like the vertical bar's, the page is one more than the surface, so that the thumb
+  // reaches exactly the last surface-wide view of the document.
+  a.HPage = a.Surface.Width + 1;
 
   a.VBounds = {wv - s - b, b, s, std::max(0, hv - 2 * b)};
   // A surface lower than one line would give a page step below one.

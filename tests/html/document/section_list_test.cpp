@@ -215,6 +215,64 @@ TEST(Cell, EmptyCellAnswersNothing) {
   EXPECT_EQ(Max, 0);
 }
 
+TEST_F(Document, DropLastBottomMarginGoesToTheLastBoxInTheFlow) {
+  TTestSection* First = Add(1, 10);
+  First->Block = true;
+  TTestSection* Box = Add(1, 10);
+  Box->Block = true;
+  TTestSection* Floating = Add(1, 10);
+  Floating->Block = true;
+  Floating->Absolute = true;
+  Add(1, 10);  // another kind after it is passed over
+  Doc.DropLastBottomMargin();
+  EXPECT_EQ(Box->MarginDrops, 1);
+  EXPECT_EQ(First->MarginDrops, 0);
+  EXPECT_EQ(Floating->MarginDrops, 0);
+}
+
+TEST_F(Document, CopySelectionAsksOnlyTheSectionsInTheSelection) {
+  TTestSection* A = Add(5, 10);  // 0..5
+  TTestSection* B = Add(5, 10);  // 5..10
+  TTestSection* C = Add(5, 10);  // 10..15
+  TTestSection* D = Add(5, 10);  // 15..20
+  Layout();
+  Doc.SelectionStart = 5;
+  Doc.SelectionEnd = 10;
+  Doc.CopySelection();
+  EXPECT_EQ(A->Copies + B->Copies + C->Copies + D->Copies, 1);
+  EXPECT_EQ(B->Copies, 1);
+  Doc.SelectionStart = 3;
+  Doc.SelectionEnd = 11;
+  Doc.CopySelection();
+  EXPECT_EQ(A->Copies, 1);
+  EXPECT_EQ(B->Copies, 2);
+  EXPECT_EQ(C->Copies, 1);
+  EXPECT_EQ(D->Copies, 0);
+  Doc.SelectionEnd = 3;  // nothing selected
+  Doc.CopySelection();
+  EXPECT_EQ(A->Copies, 1);
+}
+
+TEST(BlockCell, LayoutGathersExtentsOfTheFlowOnly) {
+  TSectionList Doc(nullptr, nullptr);
+  TBlockCell Cell(&Doc);
+  Cell.Indents = Doc.Indents;  // lent by the box
+  auto* A = new TTestSection(&Doc, 2, 30);
+  auto* Abs = new TTestSection(&Doc, 1, 500);
+  Abs->Absolute = true;
+  Cell.AddSection(A);
+  Cell.AddSection(Abs);
+  int MaxWidth = 0, Curs = 7;
+  EXPECT_EQ(Cell.LayoutBlockCell(nullptr, 15, 100, 0, 0, 300, 200, MaxWidth, Curs), 530);
+  EXPECT_EQ(Cell.ContentHeight, 530);
+  EXPECT_EQ(Cell.FirstPos, 7);
+  EXPECT_EQ(Cell.PosCount, 3);
+  EXPECT_EQ(Cell.LowestBottom, 130);  // the absolute box does not count
+  EXPECT_EQ(Cell.PaintTop, 100);
+  EXPECT_EQ(Cell.PaintBottom, 630);
+  EXPECT_EQ(MaxWidth, 20);
+}
+
 TEST_F(Document, ProcessErrorDropsTheSectionAndIsShownAfterLayout) {
   TTestSection* A = Add(2, 10);
   auto* Bad = new TTestSection(&Doc, 4, 10);

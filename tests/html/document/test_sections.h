@@ -21,6 +21,10 @@ class TTestSection : public TSectionBase {
   std::vector<const TFontObj*> Runs;
   std::vector<std::string>* PaintLog = nullptr;
   std::string Tag;
+  bool Block = false;     // answers DropBottomMargin like a box in the flow
+  bool Absolute = false;  // positioned absolutely
+  int MarginDrops = 0;
+  int Copies = 0;
   // When set, a link test over the section reports this run as hovered.
   TFontObj* HoverRun = nullptr;
 
@@ -80,6 +84,13 @@ class TTestSection : public TSectionBase {
     return true;
   }
   bool IsEmptyParagraph() const override { return Empty; }
+  bool IsAbsolutelyPositioned() const override { return Absolute; }
+  bool DropBottomMargin() override {
+    if (!Block || Absolute) return false;
+    ++MarginDrops;
+    return true;
+  }
+  void CopySelection() override { ++Copies; }
   void CollectHeldObjects(THeldObjects& Held) const override {
     TSectionBase::CollectHeldObjects(Held);
     Held.LinkRuns.insert(Held.LinkRuns.end(), Runs.begin(), Runs.end());

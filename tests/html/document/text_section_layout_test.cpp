@@ -161,6 +161,22 @@ TEST_F(TextSectionLayout, LineHeightAndObjectsShareTheSpace) {
   EXPECT_EQ(b->Lines[0].SpaceAbove, 40 - (T - b->Lines[0].LineDescent));
 }
 
+TEST_F(TextSectionLayout, PictureThatDoesNotFitStartsTheNextLine) {
+  auto wide = Attributes({{symWidth, "100"}, {symHeight, "10"}});
+  auto s = NewSection();
+  Append(*s, "abc ", 0);
+  s->AppendImage(wide.get(), nullptr, 4);
+  Append(*s, " def", 5);
+  Layout(*s, Width("abc ") + 50);
+  EXPECT_EQ(Starts(*s), (std::vector<int>{0, 4, 5}));
+  // Alone on its line it overflows, and the widest content says so.
+  auto huge = Attributes({{symWidth, "300"}, {symHeight, "10"}});
+  auto t = NewSection();
+  t->AppendImage(huge.get(), nullptr, 0);
+  EXPECT_EQ(LayoutMax(*t, 100), 300);
+  EXPECT_EQ(Starts(*t), (std::vector<int>{0}));
+}
+
 TEST_F(TextSectionLayout, ClearBothStartsBelowBothFloats) {
   auto s = NewSection();
   Append(*s, "abc", 0);

@@ -9,6 +9,7 @@
 #include "html/viewer/paint_panel.h"
 #include "html/viewer/scroll_bar32.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/exceptions.h"
 #include "viewer_fixture.h"
 
@@ -213,7 +214,7 @@ class PageViewerLoadTest : public ::testing::Test {
     viewer.OnSoundRequest = nullptr;
   }
 
-  TBandSection* Band(int i) { return static_cast<TBandSection*>(viewer.Document()->Items(i)); }
+  TBandSection* Band(int i) { return BandAt(viewer.Document(), i); }
 
   TTempFolder folder;
   TWinControl form;
@@ -234,7 +235,7 @@ TEST_F(PageViewerLoadTest, MissingFileRaisesAndLeavesThePageAsItWas) {
   } catch (const EInOutError& e) {
     EXPECT_EQ(e.Message, "Can't locate file: " + missing);
   }
-  EXPECT_EQ(viewer.Document()->Count(), 10);
+  EXPECT_EQ(BandCount(viewer.Document()), 10);
   EXPECT_EQ(viewer.PageFileName(), a);
   EXPECT_EQ(viewer.ScrollY(), 250);
   EXPECT_FALSE(viewer.IsProcessing());
@@ -278,7 +279,7 @@ TEST_F(PageViewerLoadTest, OpeningClearsTheDocumentAndGivesItsDefaults) {
   viewer.OpenPage(a);
 
   EXPECT_TRUE(freed);
-  EXPECT_EQ(viewer.Document()->Count(), 0);
+  EXPECT_EQ(BandCount(viewer.Document()), 0);
   EXPECT_EQ(viewer.Document()->LinkColor, clMaroon);
   EXPECT_EQ(viewer.Document()->BackgroundColor, clWhite);
   // The background callback gives the viewer the document's colour.
@@ -343,6 +344,10 @@ TEST_F(PageViewerLoadTest, AnchorsScrollTheirTargetToTheTop) {
   viewer.ScrollToY(420);
   OpenBands(b, 10, 100, names);
   EXPECT_EQ(viewer.ScrollY(), 420);
+  // Read again shorter, it keeps as much of its place as it still has.
+  OpenBands(b, 5, 100, nullptr);
+  EXPECT_EQ(viewer.ScrollY(), 500 - viewer.SurfaceHeight());
+  EXPECT_EQ(viewer.Document()->ScrollTop, viewer.ScrollY());
   OpenBands(a + "#nowhere", 10, 100, names);
   EXPECT_EQ(viewer.ScrollY(), 0);
   EXPECT_TRUE(viewer.GoToAnchor("#chapter"));
@@ -399,7 +404,7 @@ TEST_F(PageViewerLoadTest, ReadingPositionsBeyondSixteenBits) {
   OpenBands(a, 0, 0, [](TSectionList* doc) {
     doc->AddSection(new TBandSection(doc, 300000, clRed, false));
   });
-  ASSERT_EQ(viewer.Document()->Positions->Count(), 0);
+  viewer.Document()->Positions->Clear();
   viewer.ScrollToY(70000);
   const TViewPosition plain = viewer.ViewPosition();
   EXPECT_EQ(plain, 70000);
@@ -477,7 +482,7 @@ TEST_F(PageViewerLoadTest, ReadErrorKeepsTheHistoryInStepWithTheShownFile) {
 
   // The part read is shown, and the history knows about it.
   EXPECT_EQ(viewer.PageFileName(), b);
-  EXPECT_EQ(viewer.Document()->Count(), 3);
+  EXPECT_EQ(BandCount(viewer.Document()), 3);
   EXPECT_FALSE(viewer.IsProcessing());
   EXPECT_EQ(viewer.HistoryPos(), 0);
   viewer.SetHistoryPos(1);
@@ -522,10 +527,43 @@ TEST_F(PageViewerLoadTest, MetaRefreshIsReportedAfterTheLoad) {
   }
 }
 
-// Records the error boxes the viewer shows, with what a paint would see at that time.
-class TBoxRecordingViewer : public TPageViewer {
- public:
-  using TPageViewer::TPageViewer;
+// A page of many paragraphs of wrapping text.
+std::string LongPage() {
+  std::string html =
+      "<html><head><title>Long page</title>"
+      "<meta http-equiv=\"Refresh\" content=\"0; url=next.htm\"></head><body>";
+  for (int i = 0; i < 60; ++i) {
+    html += "<p>Paragraph " + std::to_string(i) +
+            " holds words enough to wrap into several lines at narrow widths of the view.</p>";
+  }
+  return html + "</body></html>";
+}
+
+TEST_F(PageViewerLoadTest, ReadsARealPage) {
+  const std::string a = folder.Write("long.htm", LongPage());
+  int delay = 0;
+  std::string url;
+  viewer.OnMetaRefresh = [&](TObject*, int d, const std::string& u) {
+    delay = d;
+    url = u;
+  };
+  viewer.OpenPage(a);
+  EXPECT_EQ(viewer.PageTitle(), "Long page");
+  EXPECT_EQ(delay, 1);
+  EXPECT_EQ(url, "next.htm");
+  ASSERT_GT(viewer.DocHeight(), viewer.SurfaceHeight() * 3);
+
+  // Narrower, the text wraps into more lines.
+  const int height = viewer.DocHeight();
+  viewer.SetBounds(0, 0, 160, 200);
+  EXPECT_GT(viewer.DocHeight(), height);
+}
+
+TEST(PageViewerLayoutErrorTest, ErrorBoxComesAfterLayoutHasEnded) {
+  TTempFolder folder;
+  const std::string a = folder.Write("a.htm");
+  TPageViewer viewer;
+  viewer.SetBounds(0, 0, 300, 200);
   struct Box {
     std::string message;
     bool inLayout;
@@ -533,16 +571,9 @@ class TBoxRecordingViewer : public TPageViewer {
     int docHeight;
   };
   std::vector<Box> boxes;
-  void ShowLayoutError(const std::string& Message) override {
-    boxes.push_back({Message, InLayout(), Document()->Count(), DocHeight()});
-  }
-};
-
-TEST(PageViewerLayoutErrorTest, ErrorBoxComesAfterLayoutHasEnded) {
-  TTempFolder folder;
-  const std::string a = folder.Write("a.htm");
-  TBoxRecordingViewer viewer;
-  viewer.SetBounds(0, 0, 300, 200);
+  platform::SetMessageHandler([&](const std::string& text) {
+    boxes.push_back({text, viewer.InLayout(), BandCount(viewer.Document()), viewer.DocHeight()});
+  });
   viewer.OnSoundRequest = [&](TObject*, const std::string&, int, bool) {
     FillBands(viewer, 3, 100);
     static_cast<TBandSection*>(viewer.Document()->Items(1))->OnLayout = [] {
@@ -550,12 +581,13 @@ TEST(PageViewerLayoutErrorTest, ErrorBoxComesAfterLayoutHasEnded) {
     };
   };
   viewer.OpenPage(a);
-  ASSERT_EQ(viewer.boxes.size(), 1u);
-  EXPECT_EQ(viewer.boxes[0].message, "Table has too many Columns");
-  EXPECT_FALSE(viewer.boxes[0].inLayout);
+  platform::SetMessageHandler(nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].message, "Table has too many Columns");
+  EXPECT_FALSE(boxes[0].inLayout);
   // The failing section is gone and the rest is laid out when the box shows.
-  EXPECT_EQ(viewer.boxes[0].sections, 2);
-  EXPECT_EQ(viewer.boxes[0].docHeight, 200);
+  EXPECT_EQ(boxes[0].sections, 2);
+  EXPECT_EQ(boxes[0].docHeight, 200);
   EXPECT_TRUE(viewer.Document()->TakeLayoutErrors().empty());
 }
 
@@ -668,6 +700,33 @@ TEST_F(PageViewerScrollTest, KeysAndWheelScroll) {
   ExpectBands(100);
   viewer.DoMouseWheel({}, 1200, Point(10, 10));
   EXPECT_EQ(viewer.ScrollY(), 0);
+}
+
+TEST_F(PageViewerScrollTest, WideDocumentsScrollSideways) {
+  viewer.SetScrollBars(ssBoth);
+  OpenBands(folder.Write("a.htm"), 10, 100,
+            [](TSectionList* doc) { BandAt(doc, 0)->ContentWidth = 2000; });
+  TScrollBar* bar = viewer.HScrollBar();
+  ASSERT_TRUE(bar->Visible());
+  EXPECT_EQ(bar->Max(), 2000);
+  const int limit = 2000 - viewer.SurfaceWidth();
+  const struct {
+    uint16_t key;
+    int expected;
+  } keys[] = {{VK_RIGHT, 15}, {VK_RIGHT, 30}, {VK_LEFT, 15}, {VK_LEFT, 0}, {VK_LEFT, 0}};
+  for (const auto& k : keys) {
+    uint16_t key = k.key;
+    viewer.KeyDown(key, {});
+    EXPECT_EQ(viewer.HScrollPos(), k.expected);
+  }
+  bar->Scroll(scTrack, 99999);
+  EXPECT_EQ(viewer.HScrollPos(), limit);
+  bar->Scroll(scLineDown);
+  EXPECT_EQ(viewer.HScrollPos(), limit);
+  // A new page starts at the left edge.
+  OpenBands(folder.Write("b.htm"), 10, 100,
+            [](TSectionList* doc) { BandAt(doc, 0)->ContentWidth = 2000; });
+  EXPECT_EQ(viewer.HScrollPos(), 0);
 }
 
 TEST_F(PageViewerScrollTest, TallDocumentsScrollToEveryPixel) {

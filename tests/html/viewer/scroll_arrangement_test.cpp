@@ -106,6 +106,7 @@ TEST(ScrollArrangementTest, BarsAndSurfaceFollowTheDocumentSize) {
     EXPECT_EQ(a.Surface.Height, c.surface.Height);
     EXPECT_EQ(a.HMax, c.hMax);
     EXPECT_EQ(a.VPage, a.Surface.Height + 1);
+    EXPECT_EQ(a.HPage, a.Surface.Width + 1);
     EXPECT_EQ(a.VLargeChange, a.Surface.Height - VScrollSmallChange);
     EXPECT_EQ(a.VMax, c.in.DocHeight);
   }

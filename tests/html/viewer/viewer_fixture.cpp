@@ -39,6 +39,19 @@ void FillBands(TPageViewer& viewer, int count, int height) {
   for (int i = 0; i < count; ++i) doc->AddSection(new TBandSection(doc, height, BandColor(i)));
 }
 
+int BandCount(TSectionList* doc) {
+  int n = 0;
+  for (int i = 0; i < doc->Count(); ++i) n += dynamic_cast<TBandSection*>(doc->Items(i)) ? 1 : 0;
+  return n;
+}
+
+TBandSection* BandAt(TSectionList* doc, int i) {
+  for (int k = 0; k < doc->Count(); ++k) {
+    if (auto* band = dynamic_cast<TBandSection*>(doc->Items(k)); band && i-- == 0) return band;
+  }
+  return nullptr;
+}
+
 std::unique_ptr<TBitmap> Snapshot(TPageViewer& viewer) {
   TPaintPanel* surface = viewer.PaintPanel();
   auto bitmap = std::make_unique<TBitmap>();

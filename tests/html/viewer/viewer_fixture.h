@@ -32,7 +32,7 @@ class TBandSection : public TSectionBase {
     TopY = PaintTop = LayoutY = Y;
     ExtentHeight = FlowHeight;
     BottomY = PaintBottom = Y + FlowHeight;
-    MaxWidth = Width;
+    MaxWidth = ContentWidth > 0 ? ContentWidth : Width;
     if (OnLayout) OnLayout();
     return FlowHeight;
   }
@@ -58,6 +58,8 @@ class TBandSection : public TSectionBase {
   TColor Color;
   bool Registers;
   int LastWidth = -1;
+  // The width reported as the widest line (0: the width given).
+  int ContentWidth = 0;
   std::function<int(int)> HeightFor;
   std::function<void()> OnLayout;
   bool* FreedFlag = nullptr;
@@ -80,6 +82,10 @@ class TTempFolder {
 
 // The colour of band i of a test document.
 TColor BandColor(int i);
+
+// The bands among the document's top-level sections (the reader may add others).
+int BandCount(TSectionList* doc);
+TBandSection* BandAt(TSectionList* doc, int i);
 
 // Adds `count` bands of `height` pixels to the document and lays it out again.
 void FillBands(TPageViewer& viewer, int count, int height);

@@ -1,0 +1,92 @@
+// A large reference page: read, build and lay out through the viewer, a re-layout at
+// a new width, and, for comparison, Qt's rich-text document on the same HTML.
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QString>
+#include <QTextDocument>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "html/viewer/page_viewer.h"
+#include "platform/code_page.h"
+
+namespace {
+
+// About 1 MB of Russian paragraphs (windows-1251) with a named anchor every tenth one.
+const std::string& LargeRussianPage() {
+  static const std::string page = [] {
+    // "Глава" and a sentence of ordinary Russian prose.
+    const std::string chapter = "\xC3\xEB\xE0\xE2\xE0";
+    const std::string sentence =
+        "\xD1\xEF\xF0\xE0\xE2\xEE\xF7\xED\xE8\xEA \xEE\xEF\xE8\xF1\xFB\xE2\xE0\xE5\xF2 "
+        "\xF0\xE0\xF1\xF2\xE5\xED\xE8\xFF, \xE3\xF0\xE8\xE1\xFB \xE8 \xEF\xF2\xE8\xF6 "
+        "\xF1\xF0\xE5\xE4\xED\xE5\xE9 \xEF\xEE\xEB\xEE\xF1\xFB. ";
+    std::string html =
+        "<html><head><title>Bench</title>"
+        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+        "</head><body>\r\n";
+    for (int i = 0; html.size() < 1000000; ++i) {
+      if (i % 10 == 0) {
+        html += "<h2><a name=\"" + chapter + std::to_string(i / 10) + "\">" + chapter + " " +
+                std::to_string(i / 10) + "</a></h2>\r\n";
+      }
+      html += "<p>";
+      for (int s = 0; s < 6; ++s) html += sentence;
+      html += "<b>" + chapter + "</b> <i>" + sentence + "</i></p>\r\n";
+    }
+    return html + "</body></html>\r\n";
+  }();
+  return page;
+}
+
+const std::string& LargePageFile() {
+  static const std::string path = [] {
+    std::string name = (std::filesystem::temp_directory_path() / "reader_bench_page.htm").string();
+    std::ofstream(name, std::ios::binary) << LargeRussianPage();
+    return name;
+  }();
+  return path;
+}
+
+void BM_OpenPageLargeRussian(benchmark::State& state) {
+  TPageViewer viewer;
+  viewer.SetBounds(0, 0, 800, 600);
+  const std::string& file = LargePageFile();
+  for (auto _ : state) {
+    viewer.OpenPage(file);
+    benchmark::DoNotOptimize(viewer.DocHeight());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(LargeRussianPage().size()));
+}
+BENCHMARK(BM_OpenPageLargeRussian)->Unit(benchmark::kMillisecond);
+
+void BM_RelayoutLargeRussian(benchmark::State& state) {
+  TPageViewer viewer;
+  viewer.SetBounds(0, 0, 800, 600);
+  viewer.OpenPage(LargePageFile());
+  bool wide = false;
+  for (auto _ : state) {
+    viewer.SetBounds(0, 0, wide ? 800 : 640, 600);
+    wide = !wide;
+    benchmark::DoNotOptimize(viewer.DocHeight());
+  }
+}
+BENCHMARK(BM_RelayoutLargeRussian)->Unit(benchmark::kMillisecond);
+
+// The same HTML set into Qt's rich-text document and laid out at the same width.
+void BM_QTextDocumentLargeRussian(benchmark::State& state) {
+  const QString html = QString::fromStdString(platform::BytesToUtf8(LargeRussianPage()));
+  for (auto _ : state) {
+    QTextDocument doc;
+    doc.setHtml(html);
+    doc.setTextWidth(800 - 2 - 16);
+    benchmark::DoNotOptimize(doc.documentLayout()->documentSize().height());
+  }
+}
+BENCHMARK(BM_QTextDocumentLargeRussian)->Unit(benchmark::kMillisecond);
+
+}  // namespace
