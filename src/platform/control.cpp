@@ -251,39 +251,42 @@ void ControlImpl::SizeChanged() {
 void ControlImpl::PaintCustom(QPaintEvent* event) {
   auto* cc = dynamic_cast<TCustomControl*>(owner);
   if (cc == nullptr) return;
-  QSize size = widget->size();
-  if (size.isEmpty()) return;
-  if (buffer.size() != size) {
-    buffer = QImage(size, QImage::Format_RGB32);
+  // Only the exposed part is buffered, so a very large control costs no more than the screen.
+  QRect exposed = event->region().boundingRect().intersected(widget->rect());
+  if (exposed.isEmpty()) return;
+  if (buffer.width() < exposed.width() || buffer.height() < exposed.height()) {
+    buffer = QImage(std::max(buffer.width(), exposed.width()),
+                    std::max(buffer.height(), exposed.height()), QImage::Format_RGB32);
     buffer.setDotsPerMeterX(3780);
     buffer.setDotsPerMeterY(3780);
   }
+  const QPoint offset = exposed.topLeft();
   int b = cc->BorderWidth();
   TCanvas* canvas = cc->Canvas();
   AttachCanvasToImage(canvas, &buffer);
   ResetCanvasState(canvas);
   QRect inner = widget->rect().adjusted(b, b, -b, -b);
-  QRegion area = event->region().intersected(inner);
+  QRegion area = event->region().intersected(inner).translated(-offset);
   canvas->Impl()->st.clip = area;
   canvas->Impl()->st.hasClip = true;
-  canvas->SetViewportOrgEx(b, b);
+  canvas->SetViewportOrgEx(b - offset.x(), b - offset.y());
   if (cc->EraseBackground) {
     QPainter* p = canvas->Impl()->Painter();
     if (p) {
       p->resetTransform();
-      p->fillRect(inner, ToQColor(cc->Color()));
+      p->fillRect(inner.translated(-offset), ToQColor(cc->Color()));
     }
   }
   cc->Paint();
   DetachCanvas(canvas);
   if (owner == nullptr) return;
-  QPainter wp(widget);
   if (cc->BorderStyle() == bsSingle) {
     QPainter bp(&buffer);
     bp.setPen(QColor(0, 0, 0));
-    bp.drawRect(QRect(0, 0, size.width() - 1, size.height() - 1));
+    bp.drawRect(widget->rect().adjusted(0, 0, -1, -1).translated(-offset));
   }
-  for (const QRect& r : event->region()) wp.drawImage(r, buffer, r);
+  QPainter wp(widget);
+  for (const QRect& r : event->region()) wp.drawImage(r, buffer, r.translated(-offset));
 }
 
 }  // namespace platform
@@ -386,8 +389,12 @@ void TControl::SetHeight(int v) {
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   int b = d_->ParentBorder();
-  width = std::clamp(width, 0, 1 << 20);
-  height = std::clamp(height, 0, 1 << 20);
+  // Qt's widget coordinates end near 2^24; controls placed beyond stay at the edge.
+  constexpr int kLimit = (1 << 24) - 1;
+  left = std::clamp(left, -kLimit, kLimit);
+  top = std::clamp(top, -kLimit, kLimit);
+  width = std::clamp(width, 0, kLimit);
+  height = std::clamp(height, 0, kLimit);
   QRect g(left + b, top + b, width, height);
   if (d_->widget->geometry() == g) return;
   d_->widget->setGeometry(g);

@@ -252,3 +252,16 @@ TEST(Controls, PanelsDrawBevelsAndCaption) {
       if (qGray(shot.pixel(x, y)) < 60) ++dark;
   EXPECT_GT(dark, 10);
 }
+
+TEST(Controls, PartialRepaintsDrawTheExposedAreaInPlace) {
+  Painted c(nullptr);
+  c.SetBorderStyle(bsSingle);
+  c.SetColor(clWhite);
+  c.SetBounds(0, 0, 4000, 3000);  // large: only the exposed part is buffered
+  QImage shot =
+      c.Widget()->grab(QRect(5, 5, 20, 20)).toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(c.clip, Rect(4, 4, 24, 24));
+  EXPECT_EQ(shot.pixel(0, 0), qRgb(255, 0, 0));      // client (4,4)
+  EXPECT_EQ(shot.pixel(5, 5), qRgb(255, 0, 0));      // client (9,9)
+  EXPECT_EQ(shot.pixel(6, 6), qRgb(255, 255, 255));  // client (10,10)
+}
