@@ -220,3 +220,25 @@ TEST_F(MainFormBooksTest, HoverSelectsTheEntryUnderTheMouse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainFormBooksProperCaseTest, ContentsAreInSentenceCaseWhenAskedFor) {
+  TProgramFolder folder;
+  folder.Write("config.ini", "[common]\r\nProperCase=1\r\n");
+  folder.Write("data/data/Book/index1.htm", Anchors({"WHITE MUSHROOM", "red. CAP"}));
+  auto form = std::make_unique<TMainForm>();
+  MainForm = form.get();
+  form->ListBoxContent->SetItemIndex(0);
+  form->ListBoxContentClick(form->ListBoxContent);
+  EXPECT_EQ(ItemsOf(form->ListBoxContent->Items()),
+            (std::vector<std::string>{"White mushroom", "Red. Cap"}));
+  form->ListBoxContent->SetItemIndex(1);
+  form->ListBoxContentClick(form->ListBoxContent);
+  EXPECT_EQ(form->CurrentTitle, "Red. Cap");
+  EXPECT_EQ(form->Label3->Caption(), "Red. Cap");
+  form.reset();
+  MainForm = nullptr;
+}
+
+}  // namespace

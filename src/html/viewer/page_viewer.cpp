@@ -241,9 +241,14 @@ void TPageViewer::LoadPageFile(const std::string& Name, TPageKind Kind) {
     // What was read so far is laid out and shown, whether or not the read failed.
     AfterParse();
     MarkVisitedLinks();
-    if ((anchor.empty() || !GoToAnchor(anchor)) && page_file_name_ != oldFile) {
-      ScrollToY(0);
-      SetHScrollPos(0);
+    if (anchor.empty() || !GoToAnchor(anchor)) {
+      if (page_file_name_ != oldFile) {
+        ScrollToY(0);
+        SetHScrollPos(0);
+      } else {
+        // The same file read again keeps its place, as far as its new length allows.
+        ScrollToY(ScrollY());
+      }
     }
     paint_panel_->Invalidate();
     if (readError) std::rethrow_exception(readError);

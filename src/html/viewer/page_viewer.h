@@ -137,6 +137,8 @@ class TPageViewer : public TWinControl {
   TSoundType OnSoundRequest;
   TMetaType OnMeta;
   TMetaRefreshType OnMetaRefresh;
+  // Asked for a linked style sheet; when unassigned the reader reads the file itself.
+  TGetImageEvent OnhtStreamRequest;
   TPagePrintedEvent OnPrintHeader;
   TPagePrintedEvent OnPrintFooter;
 

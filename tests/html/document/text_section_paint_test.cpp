@@ -115,6 +115,38 @@ TEST_F(TextSectionPaint, SelectionSwapsColours) {
             (TextWidth(kText) - rest) * line.LineTextHeight / 2);
 }
 
+// Words are drawn where the lines put them: beside a float band, then below it.
+TEST_F(TextSectionPaint, WordsLandBesideAndBelowFloats) {
+  Section = NewSection();
+  Append(*Section, "abc def ghi", 0);
+  TBitmap measure;
+  measure.SetSize(4, 4);
+  const int lineWidth = TextWidth("abc def ") + 2;
+  Indents.SetLimits(0, lineWidth + 60);
+  auto font = Style.BuildFont();
+  const int span = font->Metrics().tmHeight + font->Metrics().tmExternalLeading;
+  Indents.AddLeftBand({60, 0, span, nullptr, false});
+  int maxWidth = 0, curs = 0;
+  Section->ComputeLayout(measure.Canvas(), 0, 0, 1000, 1000, lineWidth + 60, 0, &Indents, maxWidth,
+                         curs);
+  ASSERT_EQ(Section->Lines.size(), 2u);
+  TBitmap painted;
+  Paint(painted);
+  auto firstInk = [&](int top, int bottom) {
+    for (int x = 0; x < W; ++x)
+      if (Dark(painted, {x, top, x + 1, bottom}) > 0) return x;
+    return -1;
+  };
+  const int first = firstInk(0, span);
+  EXPECT_GE(first, 60);
+  EXPECT_LE(first, 62);
+  const int second = firstInk(span, 2 * span);
+  EXPECT_GE(second, 0);
+  EXPECT_LE(second, 2);
+  // "def" ends the first line: nothing of it is drawn below.
+  EXPECT_EQ(Dark(painted, {60 + TextWidth("abc def") + 1, 0, W, span}), 0);
+}
+
 TEST_F(TextSectionPaint, DummyCaretMarksAnEmptySelection) {
   Doc.DummyCaret = true;
   Doc.SelectionStart = Doc.SelectionEnd = 6;  // before the space

@@ -344,6 +344,10 @@ TEST_F(PageViewerLoadTest, AnchorsScrollTheirTargetToTheTop) {
   viewer.ScrollToY(420);
   OpenBands(b, 10, 100, names);
   EXPECT_EQ(viewer.ScrollY(), 420);
+  // Read again shorter, it keeps as much of its place as it still has.
+  OpenBands(b, 5, 100, nullptr);
+  EXPECT_EQ(viewer.ScrollY(), 500 - viewer.SurfaceHeight());
+  EXPECT_EQ(viewer.Document()->ScrollTop, viewer.ScrollY());
   OpenBands(a + "#nowhere", 10, 100, names);
   EXPECT_EQ(viewer.ScrollY(), 0);
   EXPECT_TRUE(viewer.GoToAnchor("#chapter"));
