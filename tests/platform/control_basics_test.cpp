@@ -299,3 +299,20 @@ TEST(Controls, HandlersMayFreeTheirOwnControl) {
   platform::ProcessMessages();
   SUCCEED();
 }
+
+TEST(PostedCalls, SkipAControlFreedByItsOwnHandler) {
+  auto* c = new Painted(nullptr);
+  bool ran = false;
+  c->OnDblClick = [&](TObject* sender) {
+    platform::PostCall(static_cast<TControl*>(sender), [&] { ran = true; });
+    delete static_cast<Painted*>(sender);
+  };
+  QPointF at(2, 2);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, c->Widget()->mapToGlobal(at), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(c->Widget(), &dbl);
+  platform::ProcessMessages();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  platform::ProcessMessages();
+  EXPECT_FALSE(ran);
+}
