@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractSlider>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -264,4 +265,37 @@ TEST(Controls, PartialRepaintsDrawTheExposedAreaInPlace) {
   EXPECT_EQ(shot.pixel(0, 0), qRgb(255, 0, 0));      // client (4,4)
   EXPECT_EQ(shot.pixel(5, 5), qRgb(255, 0, 0));      // client (9,9)
   EXPECT_EQ(shot.pixel(6, 6), qRgb(255, 255, 255));  // client (10,10)
+}
+
+TEST(Controls, HandlersMayFreeTheirOwnControl) {
+  // A click handler that frees its control, as closing a window from its button does.
+  auto* c = new Painted(nullptr);
+  c->SetBounds(0, 0, 40, 30);
+  bool freed = false;
+  c->OnClick = [&](TObject* sender) {
+    delete static_cast<Painted*>(sender);
+    freed = true;
+  };
+  QWidget* w = c->Widget();
+  QPointF at(5, 5);
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QCoreApplication::sendEvent(w, &release);
+  EXPECT_TRUE(freed);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  platform::ProcessMessages();
+
+  // A scroll bar freed by its OnScroll handler while Qt is inside its signal.
+  auto* bar = new TScrollBar(nullptr, sbVertical);
+  bar->SetParams(0, 0, 100);
+  bar->OnScroll = [](TObject* sender, TScrollCode, int&) {
+    delete static_cast<TScrollBar*>(sender);
+  };
+  static_cast<QAbstractSlider*>(bar->Widget())->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  platform::ProcessMessages();
+  SUCCEED();
 }
