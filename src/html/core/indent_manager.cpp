@@ -162,6 +162,8 @@ int IndentManagerBasic::InlineRightEdge(int y) const {
 }
 
 int IndentManagerBasic::FloatsBottom() const {
+  if (!Left.HasFloats()) return Right.LargestFloatBottom();
+  if (!Right.HasFloats()) return Left.LargestFloatBottom();
   return std::max(Left.LargestFloatBottom(), Right.LargestFloatBottom());
 }
 
