@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "platform/bitmap.h"
+#include "platform/clock.h"
 #include "platform/controls.h"
 
 namespace {
@@ -315,4 +316,17 @@ TEST(PostedCalls, SkipAControlFreedByItsOwnHandler) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   platform::ProcessMessages();
   EXPECT_FALSE(ran);
+}
+
+TEST(Clock, MillisecondsAdvanceAndNeverGoBack) {
+  int64_t a = platform::MilliSecondsNow();
+  uint32_t t = timeGetTime();
+  QElapsedTimer wait;
+  wait.start();
+  while (wait.elapsed() < 20) {
+  }
+  int64_t b = platform::MilliSecondsNow();
+  EXPECT_GE(b - a, 15);
+  EXPECT_LT(b - a, 5000);
+  EXPECT_GE(uint32_t(timeGetTime() - t), 15u);
 }
