@@ -195,7 +195,8 @@ class TCustomControl : public TWinControl {
   // pixel itself can turn it off.
   bool EraseBackground = true;
 
-  // Draws the control on Canvas; the default fills it with Color.
+  // Draws the control on Canvas, after EraseBackground filled it with Color; the default
+  // fires OnPaint.
   virtual void Paint();
   TNotifyEvent OnPaint;
 

@@ -159,7 +159,8 @@ void InflateRect(TRect& r, int dx, int dy);
 inline bool EqualRect(const TRect& a, const TRect& b) {
   return a == b;
 }
-// a * b / c rounded to the nearest, halves away from zero, in 64 bits; c == 0 gives -1.
+// a * b / c rounded to the nearest, halves away from zero, in 64 bits; c == 0 or a result
+// outside 32 bits gives -1, as the window system answers.
 int MulDiv(int a, int b, int c);
 
 // ---------------------------------------------------------------- small sets
