@@ -622,6 +622,18 @@ bool TCanvas::GetTextExtentExPoint(std::string_view text, int maxExtent, int* fi
   return true;
 }
 
+namespace {
+// Control characters measure 0 and must not draw (Qt would expand a tab).
+QString DrawableText(std::string_view text, TFontCharset charset) {
+  const char16_t* table = platform::CodePageTable(platform::CodePageOfCharset(charset));
+  QString s;
+  s.reserve(qsizetype(text.size()));
+  for (char c : text)
+    if (uint8_t(c) >= 0x20) s.append(QChar(table[uint8_t(c)]));
+  return s;
+}
+}  // namespace
+
 bool TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect* givenRect,
                          std::string_view text, const int* dx) {
   TRect limited = givenRect ? Lim(*givenRect) : TRect{};
@@ -664,12 +676,12 @@ bool TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect* givenRect,
     p->setFont(e.font);
     p->setPen(ToQColor(st.textColor));
     if (dx == nullptr && st.charExtra == 0) {
-      p->drawText(QPointF(x, baseline), platform::ToQString(text, font_.Charset()));
+      p->drawText(QPointF(x, baseline), DrawableText(text, font_.Charset()));
     } else {
       int64_t cx = x;
       for (size_t i = 0; i < text.size(); ++i) {
         p->drawText(QPointF(double(cx), baseline),
-                    platform::ToQString(text.substr(i, 1), font_.Charset()));
+                    DrawableText(text.substr(i, 1), font_.Charset()));
         cx += dx ? dx[i] : w[uint8_t(text[i])] + st.charExtra;
       }
     }

@@ -495,3 +495,22 @@ TEST(CanvasLimits, ExtremeCoordinatesNeitherOverflowNorCrash) {
   for (int i = 0; i < 4; ++i) cv->ExtTextOut(0, 0, 0, nullptr, std::string(200, 'W'));
   EXPECT_LE(cv->PenPos().x, 1 << 28);
 }
+
+TEST(CanvasText, ControlCharactersTakeNoRoom) {
+  auto a = Sheet(200, 30);
+  auto b = Sheet(200, 30);
+  for (TBitmap* s : {a.get(), b.get()}) {
+    s->Canvas()->Font()->SetHeight(-16);
+    s->Canvas()->SetBkMode(TRANSPARENT);
+  }
+  a->Canvas()->ExtTextOut(2, 2, 0, nullptr,
+                          std::string("ab\tc\x01\x1F"
+                                      "d\r\ne",
+                                      11));
+  b->Canvas()->ExtTextOut(2, 2, 0, nullptr, "abcde");
+  EXPECT_EQ(a->Canvas()->TextWidth(std::string("ab\tc\x01\x1F"
+                                               "d\r\ne",
+                                               11)),
+            b->Canvas()->TextWidth("abcde"));
+  EXPECT_EQ(platform::BitmapRgb32(a.get()), platform::BitmapRgb32(b.get()));
+}
