@@ -50,4 +50,21 @@ void BM_BuildBookContents(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildBookContents)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The same pages already in memory: the line scan and the anchor rule without the file system.
+void BM_AddPageAnchors(benchmark::State& state) {
+  static const TGeneratedBook book;
+  std::vector<std::string> pages;
+  for (const std::string& name : FindBookPages(book.Dir())) {
+    std::string text;
+    platform::ReadFileBytes(book.Dir() + "/" + name, 1u << 20, text);
+    pages.push_back(std::move(text));
+  }
+  for (auto _ : state) {
+    std::vector<TContentEntry> contents;
+    for (const std::string& text : pages) AddPageAnchors(text, "index.htm", false, contents);
+    benchmark::DoNotOptimize(contents);
+  }
+}
+BENCHMARK(BM_AddPageAnchors)->Unit(benchmark::kMillisecond);
+
 }  // namespace

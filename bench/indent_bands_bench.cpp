@@ -33,4 +33,25 @@ void BM_EdgesOnLongPage(benchmark::State& state) {
 }
 BENCHMARK(BM_EdgesOnLongPage)->Arg(100)->Arg(1000)->Arg(10000);
 
+// A float as tall as the page beside many small ones: the tall one must not make
+// every line look at all the others.
+void BM_EdgesBesideTallFloat(benchmark::State& state) {
+  const int floats = int(state.range(0));
+  for (auto _ : state) {
+    IndentManager m;
+    m.SetLimits(0, 800);
+    m.AddRightBand({600, 0, floats * 100, nullptr, false});
+    long sum = 0;
+    for (int f = 0; f < floats; ++f) {
+      const int y = f * 100;
+      m.AddLeftBand({100, y, y + 50, nullptr, false});
+      for (int line = 0; line < 6; ++line)
+        sum += m.InlineRightEdge(y + line * 16) - m.InlineLeftEdge(y + line * 16);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * floats * 6);
+}
+BENCHMARK(BM_EdgesBesideTallFloat)->Arg(1000)->Arg(10000);
+
 }  // namespace

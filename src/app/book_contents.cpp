@@ -14,16 +14,15 @@ constexpr uint64_t kMaxPageBytes = 32u << 20;
 // Calls f for each line of text; lines end at CR LF, LF or a lone CR.
 template <typename F>
 void ForEachLine(std::string_view text, F&& f) {
+  const size_t n = text.size();
   size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      f(text.substr(start));
-      return;
-    }
+  while (start < n) {
+    size_t end = start;
+    while (end < n && text[end] != '\r' && text[end] != '\n') ++end;
     f(text.substr(start, end - start));
+    if (end == n) return;
     start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
+    if (text[end] == '\r' && start < n && text[start] == '\n') ++start;
   }
 }
 

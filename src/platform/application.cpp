@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/control.h"
+#include "platform/control_impl.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
 
@@ -54,11 +55,14 @@ void PostCall(std::function<void()> call) {
 
 void PostCall(TControl* target, std::function<void()> call) {
   if (!call || target == nullptr) return;
+  // A control freed by its own handler keeps its widget (and state) until the event is over,
+  // so the widget alone does not prove the control alive.
   QPointer<QWidget> guard(target->Widget());
+  ControlImpl* impl = target->Impl();
   QMetaObject::invokeMethod(
       QCoreApplication::instance(),
-      [guard, call = std::move(call)] {
-        if (guard) call();
+      [guard, impl, call = std::move(call)] {
+        if (guard && impl->owner != nullptr) call();
       },
       Qt::QueuedConnection);
 }

@@ -148,6 +148,8 @@ bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
 bool ControlImpl::Dispatch(QEvent* event) {
   TControl* c = owner;
   if (c == nullptr) return false;
+  // A handler may free the control; this state then lives on until its widget goes.
+  DispatchScope scope(this);
   QPoint origin(c->BorderWidth(), c->BorderWidth());
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -251,6 +253,7 @@ void ControlImpl::SizeChanged() {
 void ControlImpl::PaintCustom(QPaintEvent* event) {
   auto* cc = dynamic_cast<TCustomControl*>(owner);
   if (cc == nullptr) return;
+  DispatchScope scope(this);
   // Only the exposed part is buffered, so a very large control costs no more than the screen.
   QRect exposed = event->region().boundingRect().intersected(widget->rect());
   if (exposed.isEmpty()) return;
@@ -278,8 +281,8 @@ void ControlImpl::PaintCustom(QPaintEvent* event) {
     }
   }
   cc->Paint();
+  if (owner == nullptr) return;  // freed by its own Paint
   DetachCanvas(canvas);
-  if (owner == nullptr) return;
   if (cc->BorderStyle() == bsSingle) {
     QPainter bp(&buffer);
     bp.setPen(QColor(0, 0, 0));
@@ -331,6 +334,15 @@ TControl::~TControl() {
     }
   }
   QWidget* w = d_->widget;
+  if (w && d_->dispatching > 0) {
+    // Freed by one of its own handlers: Qt is still inside the widget's event, so the widget
+    // and this state go once the event is over.
+    platform::ControlImpl* impl = d_.release();
+    w->hide();
+    QObject::connect(w, &QObject::destroyed, [impl] { delete impl; });
+    w->deleteLater();
+    return;
+  }
   d_->widget = nullptr;
   if (w) {
     w->removeEventFilter(d_->filter.get());
@@ -562,48 +574,90 @@ void TControl::ScrollContents(int dx, int dy, const TRect* r) {
 }
 
 void TControl::Click() {
-  if (OnClick) OnClick(this);
+  if (OnClick) {
+    auto handler = OnClick;  // the handler may free its sender
+    handler(this);
+  }
 }
 void TControl::DblClick() {
-  if (OnDblClick) OnDblClick(this);
+  if (OnDblClick) {
+    auto handler = OnDblClick;  // the handler may free its sender
+    handler(this);
+  }
 }
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+  if (OnMouseDown) {
+    auto handler = OnMouseDown;  // the handler may free its sender
+    handler(this, button, shift, x, y);
+  }
 }
 void TControl::MouseMove(TShiftState shift, int x, int y) {
-  if (OnMouseMove) OnMouseMove(this, shift, x, y);
+  if (OnMouseMove) {
+    auto handler = OnMouseMove;  // the handler may free its sender
+    handler(this, shift, x, y);
+  }
 }
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+  if (OnMouseUp) {
+    auto handler = OnMouseUp;  // the handler may free its sender
+    handler(this, button, shift, x, y);
+  }
 }
 bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
   bool handled = false;
-  if (OnMouseWheel) OnMouseWheel(this, shift, wheelDelta, mousePos, handled);
+  if (OnMouseWheel) {
+    auto handler = OnMouseWheel;  // the handler may free its sender
+    handler(this, shift, wheelDelta, mousePos, handled);
+  }
   return handled;
 }
 void TControl::MouseEnter() {
-  if (OnMouseEnter) OnMouseEnter(this);
+  if (OnMouseEnter) {
+    auto handler = OnMouseEnter;  // the handler may free its sender
+    handler(this);
+  }
 }
 void TControl::MouseLeave() {
-  if (OnMouseLeave) OnMouseLeave(this);
+  if (OnMouseLeave) {
+    auto handler = OnMouseLeave;  // the handler may free its sender
+    handler(this);
+  }
 }
 void TControl::KeyDown(uint16_t& key, TShiftState shift) {
-  if (OnKeyDown) OnKeyDown(this, key, shift);
+  if (OnKeyDown) {
+    auto handler = OnKeyDown;  // the handler may free its sender
+    handler(this, key, shift);
+  }
 }
 void TControl::KeyPress(char& key) {
-  if (OnKeyPress) OnKeyPress(this, key);
+  if (OnKeyPress) {
+    auto handler = OnKeyPress;  // the handler may free its sender
+    handler(this, key);
+  }
 }
 void TControl::KeyUp(uint16_t& key, TShiftState shift) {
-  if (OnKeyUp) OnKeyUp(this, key, shift);
+  if (OnKeyUp) {
+    auto handler = OnKeyUp;  // the handler may free its sender
+    handler(this, key, shift);
+  }
 }
 void TControl::Resize() {
-  if (OnResize) OnResize(this);
+  if (OnResize) {
+    auto handler = OnResize;  // the handler may free its sender
+    handler(this);
+  }
 }
 void TControl::DoEnter() {
-  if (OnEnter) OnEnter(this);
+  if (OnEnter) {
+    auto handler = OnEnter;  // the handler may free its sender
+    handler(this);
+  }
 }
 void TControl::DoExit() {
-  if (OnExit) OnExit(this);
+  if (OnExit) {
+    auto handler = OnExit;  // the handler may free its sender
+    handler(this);
+  }
 }
 
 // ---------------------------------------------------------------- TWinControl
@@ -666,7 +720,10 @@ void TCustomControl::SetBorderStyle(TBorderStyle style) {
 }
 
 void TCustomControl::Paint() {
-  if (OnPaint) OnPaint(this);
+  if (OnPaint) {
+    auto handler = OnPaint;  // the handler may free its sender
+    handler(this);
+  }
 }
 
 namespace platform {

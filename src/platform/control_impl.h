@@ -26,8 +26,9 @@ struct ControlImpl {
   bool ownPaint = false;  // the widget is ours and paints through Paint
   bool visible = true;
   bool leftPressed = false;
-  QImage buffer;   // paint buffer of a custom control
-  QSize lastSize;  // size last reported to AlignControls and Resize
+  QImage buffer;        // paint buffer of a custom control
+  int dispatching = 0;  // handlers running for this control's events
+  QSize lastSize;       // size last reported to AlignControls and Resize
   // Aligns children and calls Resize when the size changed since the last call.
   void SizeChanged();
   std::unique_ptr<ControlEventFilter> filter;
@@ -36,6 +37,16 @@ struct ControlImpl {
   bool Dispatch(QEvent* event);
   void PaintCustom(class QPaintEvent* event);
   int ParentBorder() const;
+};
+
+// Marks a control as running one of its handlers for the scope's duration, so that freeing it
+// there defers the widget's deletion (wrap Qt signal handlers of adopted widgets in one).
+struct DispatchScope {
+  explicit DispatchScope(ControlImpl* d) : d_(d) { ++d_->dispatching; }
+  ~DispatchScope() { --d_->dispatching; }
+  DispatchScope(const DispatchScope&) = delete;
+  DispatchScope& operator=(const DispatchScope&) = delete;
+  ControlImpl* d_;
 };
 
 }  // namespace platform

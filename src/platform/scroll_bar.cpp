@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "platform/control_impl.h"
+
 namespace platform {
 struct ScrollBarImpl {
   QScrollBar* bar = nullptr;
@@ -32,6 +34,7 @@ TScrollBar::TScrollBar(TWinControl* parent, TScrollBarKind kind)
     SetBounds(0, 0, 121, size);
   QObject::connect(s_->bar, &QAbstractSlider::actionTriggered, [this](int action) {
     if (s_->updating) return;
+    platform::ControlImpl* impl = Impl();
     switch (action) {
       case QAbstractSlider::SliderSingleStepAdd:
         Scroll(scLineDown);
@@ -57,6 +60,7 @@ TScrollBar::TScrollBar(TWinControl* parent, TScrollBarKind kind)
       default:
         return;
     }
+    if (impl->owner == nullptr) return;  // freed by its OnScroll handler
     // Qt would move on by its own steps: keep the position chosen here.
     s_->updating = true;
     s_->bar->setSliderPosition(position_);
@@ -64,7 +68,9 @@ TScrollBar::TScrollBar(TWinControl* parent, TScrollBarKind kind)
   });
   QObject::connect(s_->bar, &QAbstractSlider::sliderReleased, [this] {
     if (s_->updating) return;
+    platform::ControlImpl* impl = Impl();
     Scroll(scPosition, s_->bar->sliderPosition());
+    if (impl->owner == nullptr) return;
     Scroll(scEndScroll, position_);
   });
   UpdateWidget();
@@ -117,7 +123,10 @@ void TScrollBar::SetParams(int position, int min, int max) {
   bool changed = p != position_;
   position_ = p;
   UpdateWidget();
-  if (changed && OnChange) OnChange(this);
+  if (changed && OnChange) {
+    auto handler = OnChange;  // the handler may free its sender
+    handler(this);
+  }
 }
 
 void TScrollBar::Scroll(TScrollCode code, int pos) {
@@ -150,13 +159,21 @@ void TScrollBar::Scroll(TScrollCode code, int pos) {
       break;
   }
   int np = int(std::clamp<int64_t>(p, min_, MaxPosition()));
-  if (OnScroll) OnScroll(this, code, np);
+  if (OnScroll) {
+    platform::ControlImpl* impl = Impl();
+    platform::DispatchScope scope(impl);
+    auto handler = OnScroll;
+    handler(this, code, np);
+    if (impl->owner == nullptr) return;  // the handler freed the scroll bar
+  }
   SetPosition(np);
 }
 
 void TScrollBar::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   // A drag of the thumb ends through sliderReleased, which follows this call.
+  platform::ControlImpl* impl = Impl();
   if (button == mbLeft && !s_->bar->isSliderDown()) Scroll(scEndScroll, position_);
+  if (impl->owner == nullptr) return;
   TWinControl::MouseUp(button, shift, x, y);
 }
 

@@ -12,7 +12,10 @@ struct TimerImpl {
 TTimer::TTimer() : d_(std::make_unique<platform::TimerImpl>()) {
   d_->timer.setTimerType(Qt::PreciseTimer);
   QObject::connect(&d_->timer, &QTimer::timeout, [this] {
-    if (OnTimer) OnTimer(this);
+    if (OnTimer) {
+      auto handler = OnTimer;  // the handler may free its sender
+      handler(this);
+    }
   });
   Restart();
 }

@@ -203,6 +203,18 @@ TEST_F(MainFormBooksTest, APageThatCannotBeOpenedLeavesTitleHintsAndCount) {
   EXPECT_EQ(form_->Label3->Caption(), "Zebra");  // the click set it before the page failed
   EXPECT_EQ(form_->ButtonLayer15->Hint(), "Tiger");
   EXPECT_EQ(form_->ButtonLayer14->Hint(), kEmpty);
+
+  // Paging onto the missing page: the count shows the entries after it, the hints stay.
+  messages_.clear();
+  Choose(0);
+  form_->ButtonLayer15->OnClick(nullptr);
+  form_->ButtonLayer15->OnClick(nullptr);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(form_->PageIndex, 2);
+  EXPECT_EQ(form_->Label5->Caption(), PageCountText(0));
+  EXPECT_EQ(form_->Label3->Caption(), "Tiger");
+  EXPECT_EQ(form_->ButtonLayer15->Hint(), "Zebra");
+  EXPECT_FALSE(form_->ButtonLayer15->Enabled());
 }
 
 TEST_F(MainFormBooksTest, HoverSelectsTheEntryUnderTheMouse) {
@@ -217,6 +229,28 @@ TEST_F(MainFormBooksTest, HoverSelectsTheEntryUnderTheMouse) {
     list->OnMouseMove(list, {}, 5, h * list->Count() + 2);
     EXPECT_EQ(list->ItemIndex(), -1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainFormBooksProperCaseTest, ContentsAreInSentenceCaseWhenAskedFor) {
+  TProgramFolder folder;
+  folder.Write("config.ini", "[common]\r\nProperCase=1\r\n");
+  folder.Write("data/data/Book/index1.htm", Anchors({"WHITE MUSHROOM", "red. CAP"}));
+  auto form = std::make_unique<TMainForm>();
+  MainForm = form.get();
+  form->ListBoxContent->SetItemIndex(0);
+  form->ListBoxContentClick(form->ListBoxContent);
+  EXPECT_EQ(ItemsOf(form->ListBoxContent->Items()),
+            (std::vector<std::string>{"White mushroom", "Red. Cap"}));
+  form->ListBoxContent->SetItemIndex(1);
+  form->ListBoxContentClick(form->ListBoxContent);
+  EXPECT_EQ(form->CurrentTitle, "Red. Cap");
+  EXPECT_EQ(form->Label3->Caption(), "Red. Cap");
+  form.reset();
+  MainForm = nullptr;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractSlider>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include "platform/bitmap.h"
+#include "platform/clock.h"
 #include "platform/controls.h"
 
 namespace {
@@ -264,4 +266,67 @@ TEST(Controls, PartialRepaintsDrawTheExposedAreaInPlace) {
   EXPECT_EQ(shot.pixel(0, 0), qRgb(255, 0, 0));      // client (4,4)
   EXPECT_EQ(shot.pixel(5, 5), qRgb(255, 0, 0));      // client (9,9)
   EXPECT_EQ(shot.pixel(6, 6), qRgb(255, 255, 255));  // client (10,10)
+}
+
+TEST(Controls, HandlersMayFreeTheirOwnControl) {
+  // A click handler that frees its control, as closing a window from its button does.
+  auto* c = new Painted(nullptr);
+  c->SetBounds(0, 0, 40, 30);
+  bool freed = false;
+  c->OnClick = [&](TObject* sender) {
+    delete static_cast<Painted*>(sender);
+    freed = true;
+  };
+  QWidget* w = c->Widget();
+  QPointF at(5, 5);
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QCoreApplication::sendEvent(w, &release);
+  EXPECT_TRUE(freed);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  platform::ProcessMessages();
+
+  // A scroll bar freed by its OnScroll handler while Qt is inside its signal.
+  auto* bar = new TScrollBar(nullptr, sbVertical);
+  bar->SetParams(0, 0, 100);
+  bar->OnScroll = [](TObject* sender, TScrollCode, int&) {
+    delete static_cast<TScrollBar*>(sender);
+  };
+  static_cast<QAbstractSlider*>(bar->Widget())->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  platform::ProcessMessages();
+  SUCCEED();
+}
+
+TEST(PostedCalls, SkipAControlFreedByItsOwnHandler) {
+  auto* c = new Painted(nullptr);
+  bool ran = false;
+  c->OnDblClick = [&](TObject* sender) {
+    platform::PostCall(static_cast<TControl*>(sender), [&] { ran = true; });
+    delete static_cast<Painted*>(sender);
+  };
+  QPointF at(2, 2);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, c->Widget()->mapToGlobal(at), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(c->Widget(), &dbl);
+  platform::ProcessMessages();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  platform::ProcessMessages();
+  EXPECT_FALSE(ran);
+}
+
+TEST(Clock, MillisecondsAdvanceAndNeverGoBack) {
+  int64_t a = platform::MilliSecondsNow();
+  uint32_t t = timeGetTime();
+  QElapsedTimer wait;
+  wait.start();
+  while (wait.elapsed() < 20) {
+  }
+  int64_t b = platform::MilliSecondsNow();
+  EXPECT_GE(b - a, 15);
+  EXPECT_LT(b - a, 5000);
+  EXPECT_GE(uint32_t(timeGetTime() - t), 15u);
 }

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr int NoReach = -2147483647 - 1;
+
+}  // namespace
+
 int IndentManagerBasic::BandSide::Add(const IndentRec& band) {
   const int index = int(Bands.size());
   Bands.push_back(band);
@@ -9,28 +15,39 @@ int IndentManagerBasic::BandSide::Add(const IndentRec& band) {
     ByOwner[band.Owner].push_back(index);
     return index;
   }
+  FloatBottoms.insert(band.Bottom);
   // Bands mostly arrive in order of their tops; an earlier one is slotted in.
   auto at = std::upper_bound(FloatsByTop.begin(), FloatsByTop.end(), band.Top,
-                             [this](int top, int i) { return top < Bands[size_t(i)].Top; });
-  const size_t pos = size_t(at - FloatsByTop.begin());
+                             [this](int top, int i) { return top < Bands[std::size_t(i)].Top; });
+  const bool appended = at == FloatsByTop.end();
   FloatsByTop.insert(at, index);
-  ReachDown.insert(ReachDown.begin() + std::ptrdiff_t(pos), 0);
-  RebuildReachFrom(pos);
-  FloatBottoms.insert(band.Bottom);
+  if (appended && FloatsByTop.size() <= TreeLeaves)
+    UpdateLeaf(FloatsByTop.size() - 1);
+  else
+    RebuildTree();
   return index;
 }
 
-void IndentManagerBasic::BandSide::RebuildReachFrom(size_t pos) {
-  int reach = pos > 0 ? ReachDown[pos - 1] : -2147483647 - 1;
-  for (size_t i = pos; i < FloatsByTop.size(); ++i) {
-    reach = std::max(reach, Bands[size_t(FloatsByTop[i])].Bottom);
-    ReachDown[i] = reach;
-  }
+void IndentManagerBasic::BandSide::RebuildTree() {
+  TreeLeaves = 16;
+  while (TreeLeaves < FloatsByTop.size()) TreeLeaves *= 2;
+  ReachTree.assign(2 * TreeLeaves, NoReach);
+  for (std::size_t i = 0; i < FloatsByTop.size(); ++i)
+    ReachTree[TreeLeaves + i] = Bands[std::size_t(FloatsByTop[i])].Bottom;
+  for (std::size_t node = TreeLeaves - 1; node > 0; --node)
+    ReachTree[node] = std::max(ReachTree[2 * node], ReachTree[2 * node + 1]);
+}
+
+void IndentManagerBasic::BandSide::UpdateLeaf(std::size_t pos) {
+  std::size_t node = TreeLeaves + pos;
+  ReachTree[node] = Bands[std::size_t(FloatsByTop[pos])].Bottom;
+  for (node /= 2; node > 0; node /= 2)
+    ReachTree[node] = std::max(ReachTree[2 * node], ReachTree[2 * node + 1]);
 }
 
 void IndentManagerBasic::BandSide::SetBottom(int index, int bottom) {
-  if (index < 0 || size_t(index) >= Bands.size()) return;
-  IndentRec& band = Bands[size_t(index)];
+  if (index < 0 || std::size_t(index) >= Bands.size()) return;
+  IndentRec& band = Bands[std::size_t(index)];
   if (band.Owner) {
     band.Bottom = bottom;
     return;
@@ -39,17 +56,33 @@ void IndentManagerBasic::BandSide::SetBottom(int index, int bottom) {
   FloatBottoms.insert(bottom);
   band.Bottom = bottom;
   auto first = std::lower_bound(FloatsByTop.begin(), FloatsByTop.end(), band.Top,
-                                [this](int i, int top) { return Bands[size_t(i)].Top < top; });
+                                [this](int i, int top) { return Bands[std::size_t(i)].Top < top; });
   auto it = std::find(first, FloatsByTop.end(), index);
-  RebuildReachFrom(size_t(it - FloatsByTop.begin()));
+  UpdateLeaf(std::size_t(it - FloatsByTop.begin()));
 }
 
 void IndentManagerBasic::BandSide::Clear() {
   Bands.clear();
   ByOwner.clear();
   FloatsByTop.clear();
-  ReachDown.clear();
+  ReachTree.clear();
+  TreeLeaves = 0;
   FloatBottoms.clear();
+}
+
+// Visits the floats among the first end ones (those whose top is at or above Y)
+// that reach below Y, descending only into ranges whose largest bottom does.
+template <class Visit>
+void IndentManagerBasic::BandSide::VisitReaching(std::size_t node, std::size_t lo, std::size_t hi,
+                                                 std::size_t end, int y, Visit& visit) const {
+  if (lo >= end || ReachTree[node] <= y) return;
+  if (hi - lo == 1) {
+    visit(Bands[std::size_t(FloatsByTop[lo])]);
+    return;
+  }
+  const std::size_t mid = (lo + hi) / 2;
+  VisitReaching(2 * node, lo, mid, end, y, visit);
+  VisitReaching(2 * node + 1, mid, hi, end, y, visit);
 }
 
 template <class Visit>
@@ -58,17 +91,14 @@ void IndentManagerBasic::BandSide::ForEachAt(int y, const TObject* owner, Visit&
     auto found = ByOwner.find(owner);
     if (found != ByOwner.end())
       for (int i : found->second) {
-        const IndentRec& band = Bands[size_t(i)];
+        const IndentRec& band = Bands[std::size_t(i)];
         if (band.Top <= y && y < band.Bottom) visit(band);
       }
   }
+  if (FloatsByTop.empty()) return;
   auto end = std::upper_bound(FloatsByTop.begin(), FloatsByTop.end(), y,
-                              [this](int top, int i) { return top < Bands[size_t(i)].Top; });
-  for (size_t pos = size_t(end - FloatsByTop.begin()); pos > 0; --pos) {
-    if (ReachDown[pos - 1] <= y) break;
-    const IndentRec& band = Bands[size_t(FloatsByTop[pos - 1])];
-    if (y < band.Bottom) visit(band);
-  }
+                              [this](int top, int i) { return top < Bands[std::size_t(i)].Top; });
+  VisitReaching(1, 0, TreeLeaves, std::size_t(end - FloatsByTop.begin()), y, visit);
 }
 
 bool IndentManagerBasic::BandSide::NextFloatBottom(int y, int& bottom) const {
@@ -132,6 +162,8 @@ int IndentManagerBasic::InlineRightEdge(int y) const {
 }
 
 int IndentManagerBasic::FloatsBottom() const {
+  if (!Left.HasFloats()) return Right.LargestFloatBottom();
+  if (!Right.HasFloats()) return Left.LargestFloatBottom();
   return std::max(Left.LargestFloatBottom(), Right.LargestFloatBottom());
 }
 

@@ -95,13 +95,19 @@ class IndentManagerBasic {
 
    private:
     std::unordered_map<const TObject*, std::vector<int>> ByOwner;
-    // Owner-less bands sorted by top, with the running largest bottom, so that a scan
-    // backwards from Y can stop as soon as nothing earlier reaches down to Y.
+    // Owner-less bands sorted by top, and over them a tree of the largest bottom of
+    // each range: a query visits only the ranges that reach down to Y, so it costs
+    // about the bands that cover Y, however many floats the page has.
     std::vector<int> FloatsByTop;
-    std::vector<int> ReachDown;
+    std::vector<int> ReachTree;
+    std::size_t TreeLeaves = 0;
     std::multiset<int> FloatBottoms;
 
-    void RebuildReachFrom(std::size_t pos);
+    void RebuildTree();
+    void UpdateLeaf(std::size_t pos);
+    template <class Visit>
+    void VisitReaching(std::size_t node, std::size_t lo, std::size_t hi, std::size_t end, int y,
+                       Visit& visit) const;
   };
 
   BandSide Left;

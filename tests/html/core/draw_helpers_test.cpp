@@ -109,3 +109,27 @@ TEST(DrawHelpers, ControlFrameIsWhiteInsideWithTwoToneSides) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawHelpers, MonochromePrintCopyDrawsBlackBorders) {
+  TSectionList Doc(nullptr, nullptr);
+  Doc.IsPrintCopy = true;
+  TBitmap B;
+  B.SetPixelFormat(pf1bit);
+  B.SetSize(40, 40);
+  TCanvas* C = B.Canvas();
+  if (C->GetDeviceCaps(BITSPIXEL) != 1 || C->GetDeviceCaps(PLANES) != 1)
+    GTEST_SKIP() << "bitmaps of one bit do not report a monochrome device";
+  C->Brush()->Color = clWhite;
+  C->FillRect(Rect(0, 0, 40, 40));
+  DrawBevelBorder(&Doc, C, 5, 5, 30, 30, true);
+  EXPECT_EQ(C->Pixels(5, 15) & 0xFFFFFF, clBlack);
+  EXPECT_EQ(C->Pixels(30, 15) & 0xFFFFFF, clBlack);
+  DrawControlFrame(C, 10, 10, 20, 20, false);
+  EXPECT_EQ(C->Pixels(10, 15) & 0xFFFFFF, clBlack);
+  EXPECT_EQ(C->Pixels(15, 15) & 0xFFFFFF, clWhite);
+  EXPECT_EQ(C->Pen()->Width, 1);
+}
+
+}  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <vector>
+
 #include "html/document/indent_manager.h"
 #include "html/document/inline_objects.h"
 
@@ -146,6 +150,68 @@ TEST(IndentManagerBasic, FloatIndexSurvivesOutOfOrderBands) {
   EXPECT_EQ(m.LeftEdgeAt(4960), 0);
   EXPECT_EQ(m.FloatsBottom(), 4950);
   EXPECT_EQ(m.NextBottomBelow(2050), 2150);
+}
+
+// The indexed queries against a plain scan of every band, on random pages.
+TEST(IndentManagerBasic, IndexedQueriesMatchAPlainScan) {
+  uint32_t seed = 99;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 8) % uint32_t(n));
+  };
+  Owners o;
+  const TObject* owners[] = {nullptr, o.A, o.B};
+  for (int round = 0; round < 40; ++round) {
+    IndentManagerBasic m;
+    m.SetLimits(next(3) * 10, 500);
+    std::vector<IndentRec> left, right;
+    for (int step = 0; step < 200; ++step) {
+      const int kind = next(6);
+      const bool isLeft = next(2) == 0;
+      std::vector<IndentRec>& mine = isLeft ? left : right;
+      if (kind <= 1) {
+        const int top = next(2000);
+        IndentRec band{next(500), top, top + 1 + next(300), owners[next(3)], next(4) == 0};
+        (isLeft ? m.AddLeftBand(band) : m.AddRightBand(band));
+        mine.push_back(band);
+      } else if (kind == 2) {
+        m.CurrentOwner = owners[next(3)];
+        const int x = next(500), y = next(2000);
+        (isLeft ? m.PushLeft(x, y) : m.PushRight(x, y));
+        mine.push_back({x, y, IndentManagerBasic::OpenBandBottom, m.CurrentOwner, false});
+      } else if (kind == 3 && !mine.empty()) {
+        const int i = next(int(mine.size())), y = next(2300);
+        (isLeft ? m.EndLeft(i, y) : m.EndRight(i, y));
+        mine[size_t(i)].Bottom = y - 1;
+      } else {
+        m.CurrentOwner = owners[next(3)];
+        const int y = next(2400);
+        auto applies = [&](const IndentRec& b) {
+          return b.Top <= y && y < b.Bottom && (!b.Owner || b.Owner == m.CurrentOwner);
+        };
+        int l = IndentManagerBasic::NoLeftBand, r = IndentManagerBasic::NoRightBand;
+        for (const IndentRec& b : left)
+          if (applies(b)) l = std::max(l, b.X);
+        for (const IndentRec& b : right)
+          if (applies(b)) r = std::min(r, b.X);
+        EXPECT_EQ(m.LeftEdgeAt(y), (l == IndentManagerBasic::NoLeftBand ? 0 : l) + m.LeftBase);
+        EXPECT_EQ(m.RightEdgeAt(y),
+                  r == IndentManagerBasic::NoRightBand ? m.Width : r + m.LeftBase);
+        int below = y, floats = INT_MIN;
+        for (const auto* side : {&left, &right}) {
+          int best = INT32_MAX;
+          for (const IndentRec& b : *side)
+            if (!b.Owner) {
+              floats = std::max(floats, b.Bottom);
+              if (b.Bottom > y) best = std::min(best, b.Bottom);
+            }
+          if (best != INT32_MAX) below = below == y ? best : std::min(below, best);
+        }
+        EXPECT_EQ(m.NextBottomBelow(y), below);
+        EXPECT_EQ(m.FloatsBottom(), floats == INT_MIN ? 0 : floats);
+      }
+    }
+  }
 }
 
 TEST(IndentManager, FloatsRegisterAgainstTheInlineEdges) {
