@@ -203,6 +203,18 @@ TEST_F(MainFormBooksTest, APageThatCannotBeOpenedLeavesTitleHintsAndCount) {
   EXPECT_EQ(form_->Label3->Caption(), "Zebra");  // the click set it before the page failed
   EXPECT_EQ(form_->ButtonLayer15->Hint(), "Tiger");
   EXPECT_EQ(form_->ButtonLayer14->Hint(), kEmpty);
+
+  // Paging onto the missing page: the count shows the entries after it, the hints stay.
+  messages_.clear();
+  Choose(0);
+  form_->ButtonLayer15->OnClick(nullptr);
+  form_->ButtonLayer15->OnClick(nullptr);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(form_->PageIndex, 2);
+  EXPECT_EQ(form_->Label5->Caption(), PageCountText(0));
+  EXPECT_EQ(form_->Label3->Caption(), "Tiger");
+  EXPECT_EQ(form_->ButtonLayer15->Hint(), "Zebra");
+  EXPECT_FALSE(form_->ButtonLayer15->Enabled());
 }
 
 TEST_F(MainFormBooksTest, HoverSelectsTheEntryUnderTheMouse) {

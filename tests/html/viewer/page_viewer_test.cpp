@@ -462,6 +462,28 @@ TEST_F(PageViewerLoadTest, BusyFlagTurnsNestedLoadsIntoNoOps) {
   EXPECT_NE(viewer.DefBackground(), clRed);
 }
 
+TEST_F(PageViewerLoadTest, PictureFilesShowAsPagesOfTheirOwnKind) {
+  viewer.SetHistoryMaxCount(6);
+  TBitmap picture;
+  picture.SetSize(20, 10);
+  const std::string pic = folder.Path("pic#1.bmp");
+  picture.SaveToFile(pic);
+  const std::string a = folder.Write("a.htm");
+  viewer.OpenPage(a);
+  // A picture's name is never split at "#".
+  viewer.OpenImagePage(pic);
+  EXPECT_EQ(viewer.PageKind(), pkImage);
+  EXPECT_EQ(viewer.PageFileName(), pic);
+  // Going back and forth reads each entry again as its own kind.
+  viewer.SetHistoryPos(1);
+  EXPECT_EQ(viewer.PageKind(), pkHtml);
+  EXPECT_EQ(viewer.PageFileName(), a);
+  viewer.SetHistoryPos(0);
+  EXPECT_EQ(viewer.PageKind(), pkImage);
+  EXPECT_THROW(viewer.OpenImagePage(folder.Path("none.gif")), EInOutError);
+  EXPECT_EQ(viewer.PageKind(), pkImage);
+}
+
 TEST_F(PageViewerLoadTest, ReadErrorKeepsTheHistoryInStepWithTheShownFile) {
   viewer.SetHistoryMaxCount(6);
   const std::string a = folder.Write("a.htm");
