@@ -392,7 +392,8 @@ void TCanvas::FillRect(const TRect& given) {
 
 void TCanvas::FrameRect(const TRect& given) {
   const TRect r = Lim(given);
-  if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+  // A hollow brush frames nothing, as with the window system.
+  if (r.Right <= r.Left || r.Bottom <= r.Top || brush_.Style == bsClear) return;
   QPainter* p = d_->Painter();
   if (!p) return;
   QColor c = ToQColor(brush_.Color);
