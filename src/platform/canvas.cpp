@@ -919,6 +919,41 @@ bool TCanvas::StretchBlt(int x, int y, int width, int height, TCanvas* source, i
     int64_t k = (2 * off + 1) * std::abs(sv) / (2 * int64_t(std::abs(dv)));
     return int(sv > 0 ? s0v + k : s0v - k);
   };
+  // Unscaled transfers of the common operations run as plain row loops.
+  bool plain = usesSource && dw == sw && dh == sh && dw > 0 && dh > 0 && dstMono == src.mono;
+  uint8_t code = uint8_t((rop >> 16) & 0xFF);
+  if (plain && (code == 0xCC || code == 0x88 || code == 0xEE || code == 0x66)) {
+    const int sxOff = s0.x() - d0.x(), syOff = s0.y() - d0.y();
+    for (const QRect& part : area) {
+      // Only the columns whose source pixels exist.
+      int l = std::max(part.left(), -sxOff),
+          r = std::min(part.right(), src.image->width() - 1 - sxOff);
+      if (l > r) continue;
+      for (int py = part.top(); py <= part.bottom(); ++py) {
+        int syy = py + syOff;
+        if (syy < 0 || syy >= src.image->height()) continue;
+        uint32_t* line = reinterpret_cast<uint32_t*>(dst->scanLine(py)) + l;
+        const uint32_t* sl =
+            reinterpret_cast<const uint32_t*>(src.image->constScanLine(syy)) + l + sxOff;
+        int n = r - l + 1;
+        switch (code) {
+          case 0xCC:
+            for (int i = 0; i < n; ++i) line[i] = sl[i] | 0xFF000000u;
+            break;
+          case 0x88:
+            for (int i = 0; i < n; ++i) line[i] = (line[i] & sl[i]) | 0xFF000000u;
+            break;
+          case 0xEE:
+            for (int i = 0; i < n; ++i) line[i] = line[i] | sl[i] | 0xFF000000u;
+            break;
+          default:
+            for (int i = 0; i < n; ++i) line[i] = (line[i] ^ sl[i]) | 0xFF000000u;
+            break;
+        }
+      }
+    }
+    return true;
+  }
   for (const QRect& part : area) {
     for (int py = part.top(); py <= part.bottom(); ++py) {
       uint32_t* line = reinterpret_cast<uint32_t*>(dst->scanLine(py));
