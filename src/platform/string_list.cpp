@@ -167,8 +167,8 @@ int TStringList::AddObject(const std::string& s, TObject* object) {
   if (Find(s, index)) {
     if (duplicates_ == dupIgnore) return index;
     if (duplicates_ == dupError) throw EStringListError("String list does not allow duplicates");
-    // Equal strings keep the order they were added in.
-    while (index < Count() && CompareStrings(items_[size_t(index)].s, s) == 0) ++index;
+    // As the class library does, a new equal string goes before the ones already there, so
+    // Find meets the newest first.
   }
   items_.insert(items_.begin() + index, Item{s, object});
   return index;

@@ -78,7 +78,8 @@ class TStringList : public TStrings {
   void SetStrings(int index, const std::string& s) override;
   TObject* Objects(int index) const override;
   void SetObjects(int index, TObject* object) override;
-  // Sorted lists insert in order (Duplicates decides about equal strings); others append.
+  // Sorted lists insert in order (Duplicates decides about equal strings; an accepted one goes
+  // before its equals); others append.
   int AddObject(const std::string& s, TObject* object) override;
   // Raises EStringListError on a sorted list.
   void InsertObject(int index, const std::string& s, TObject* object) override;

@@ -32,7 +32,8 @@ TEST(StringList, SortedListsKeepOrderAndDuplicates) {
     list.Add("\xB8\xE6");
     ASSERT_EQ(list.Count(), c.expectedCount);
     EXPECT_EQ(list[0], "\xB8\xE6");
-    EXPECT_EQ(list[1], "\xC0");
+    // With duplicates accepted the newer "а" stands before the older "А".
+    EXPECT_EQ(list[1], c.dup == dupAccept ? "\xE0" : "\xC0");
     EXPECT_EQ(list[list.Count() - 1], "\xE1");
     int index = -1;
     EXPECT_TRUE(list.Find("\xE0", index));
