@@ -69,6 +69,21 @@ void BM_BitBltSrcAnd(benchmark::State& state) {
 }
 BENCHMARK(BM_BitBltSrcAnd)->Arg(256);
 
+void BM_BitBltMaskedDraw(benchmark::State& state) {
+  // The three transfers of a masked picture, as the viewer draws one.
+  TBitmap pic, mask, dst;
+  pic.SetSize(200, 150);
+  mask.SetSize(200, 150);
+  dst.SetSize(800, 600);
+  for (auto _ : state) {
+    dst.Canvas()->BitBlt(10, 10, 200, 150, pic.Canvas(), 0, 0, SRCINVERT);
+    dst.Canvas()->BitBlt(10, 10, 200, 150, mask.Canvas(), 0, 0, SRCAND);
+    dst.Canvas()->BitBlt(10, 10, 200, 150, pic.Canvas(), 0, 0, SRCPAINT);
+  }
+  state.SetItemsProcessed(state.iterations() * 3 * 200 * 150);
+}
+BENCHMARK(BM_BitBltMaskedDraw);
+
 void BM_StretchDraw(benchmark::State& state) {
   TBitmap src, dst;
   src.SetSize(200, 150);

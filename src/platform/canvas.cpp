@@ -144,72 +144,16 @@ QImage* CanvasImage(TCanvas* canvas) {
 }  // namespace platform
 
 using platform::CanvasImpl;
+using platform::Lim;
+using platform::QRgbOf;
 using platform::ToQColor;
 
 namespace {
 
 TCanvas* gScreen = nullptr;
 
-// Coordinates from pages can be anything: keep them where sums and sizes stay in 32 bits.
-constexpr int kCoordLimit = 1 << 28;
-inline int Lim(int v) {
-  return std::clamp(v, -kCoordLimit, kCoordLimit);
-}
-inline TRect Lim(const TRect& r) {
-  return TRect{Lim(r.Left), Lim(r.Top), Lim(r.Right), Lim(r.Bottom)};
-}
-
 QColor PenColor(const TPen& pen) {
   return ToQColor(pen.Color);
-}
-
-// Ternary raster operation on 24-bit colour values.
-inline uint32_t Rop3(uint32_t rop, uint32_t p, uint32_t s, uint32_t d) {
-  uint8_t code = uint8_t((rop >> 16) & 0xFF);
-  switch (code) {
-    case 0xCC:
-      return s;
-    case 0x88:
-      return s & d;
-    case 0xEE:
-      return s | d;
-    case 0x66:
-      return s ^ d;
-    case 0xF0:
-      return p;
-    case 0x00:
-      return 0;
-    case 0xFF:
-      return 0xFFFFFF;
-    case 0x55:
-      return ~d & 0xFFFFFF;
-    case 0x33:
-      return ~s & 0xFFFFFF;
-    case 0x5A:
-      return p ^ d;
-    default:
-      break;
-  }
-  uint32_t r = 0;
-  for (int i = 0; i < 8; ++i) {
-    if (!(code & (1 << i))) continue;
-    uint32_t pm = (i & 4) ? p : ~p;
-    uint32_t sm = (i & 2) ? s : ~s;
-    uint32_t dm = (i & 1) ? d : ~d;
-    r |= pm & sm & dm;
-  }
-  return r & 0xFFFFFF;
-}
-
-inline bool RopUsesSource(uint32_t rop) {
-  uint8_t c = uint8_t((rop >> 16) & 0xFF);
-  return ((c >> 2) & 0x33) != (c & 0x33);
-}
-
-// 0x00RRGGBB of a TColor (QImage RGB32 order).
-inline uint32_t QRgbOf(TColor c) {
-  TColor v = ColorToRGB(c);
-  return (uint32_t(GetRValue(v)) << 16) | (uint32_t(GetGValue(v)) << 8) | GetBValue(v);
 }
 
 Qt::PenStyle QtPenStyle(TPenStyle s) {
@@ -290,27 +234,6 @@ QBrush MakeBrush(const TBrush& brush) {
   }
 }
 
-// The source pixels of a canvas as RGB32, with a flag for monochrome sources.
-struct SourcePixels {
-  const QImage* image = nullptr;
-  bool mono = false;
-  TColor bkColor = clWhite;
-};
-
-SourcePixels SourceOf(TCanvas* source) {
-  SourcePixels s;
-  if (source == nullptr) return s;
-  CanvasImpl* d = source->Impl();
-  if (d->external) return s;
-  QImage* img = d->Surface();
-  d->Release();
-  if (img == nullptr || img->isNull()) return s;
-  s.image = img;
-  s.mono = d->IsMonochrome();
-  s.bkColor = d->st.bkColor;
-  return s;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- TCanvas
@@ -328,60 +251,6 @@ bool TCanvas::HandleAllocated() const {
   return d_->HasSurface();
 }
 
-namespace {
-
-bool SameFont(const TFont& a, const TFont& b) {
-  return a.Name() == b.Name() && a.Height() == b.Height() && a.Style() == b.Style() &&
-         a.Color() == b.Color() && a.Charset() == b.Charset() && a.Pitch() == b.Pitch();
-}
-
-// Any change of Font or Brush reaches the context state, as selecting them anew does: the
-// font's colour becomes the text colour, the brush gives background colour and mode.
-void FollowObjects(TCanvas& c, CanvasImpl& d) {
-  if (!d.st.fontSeen || !SameFont(*c.Font(), d.st.seenFont)) {
-    d.st.seenFont = *c.Font();
-    d.st.fontSeen = true;
-    d.st.textColor = c.Font()->Color();
-  }
-  if (c.Brush()->Color != d.st.seenBrushColor || int(c.Brush()->Style) != d.st.seenBrushStyle) {
-    d.st.seenBrushColor = c.Brush()->Color;
-    d.st.seenBrushStyle = int(c.Brush()->Style);
-    d.st.bkColor = c.Brush()->Color;
-    d.st.bkMode = c.Brush()->Style == bsClear ? TRANSPARENT : OPAQUE;
-  }
-}
-
-}  // namespace
-
-void TCanvas::TextOut(int x, int y, std::string_view text) {
-  x = Lim(x);
-  y = Lim(y);
-  FollowObjects(*this, *d_);
-  ExtTextOut(x, y, 0, nullptr, text);
-  MoveTo(int(std::clamp<int64_t>(int64_t(x) + TextWidth(text), -kCoordLimit, kCoordLimit)), y);
-}
-
-void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text) {
-  FollowObjects(*this, *d_);
-  unsigned options = ETO_CLIPPED;
-  if (brush_.Style != bsClear) options |= ETO_OPAQUE;
-  ExtTextOut(x, y, options, &r, text);
-}
-
-int TCanvas::TextWidth(std::string_view text) {
-  return TextExtent(text).cx;
-}
-
-int TCanvas::TextHeight(std::string_view text) {
-  return TextExtent(text).cy;
-}
-
-TSize TCanvas::TextExtent(std::string_view text) {
-  TSize s;
-  GetTextExtentPoint32(text, s);
-  return s;
-}
-
 void TCanvas::FillRect(const TRect& given) {
   const TRect r = Lim(given);
   if (brush_.Style == bsClear) return;
@@ -392,7 +261,8 @@ void TCanvas::FillRect(const TRect& given) {
 
 void TCanvas::FrameRect(const TRect& given) {
   const TRect r = Lim(given);
-  if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+  // A hollow brush frames nothing, as with the window system.
+  if (r.Right <= r.Left || r.Bottom <= r.Top || brush_.Style == bsClear) return;
   QPainter* p = d_->Painter();
   if (!p) return;
   QColor c = ToQColor(brush_.Color);
@@ -577,165 +447,6 @@ TRect TCanvas::ClipRect() {
   return r;
 }
 
-// ---- text
-
-bool TCanvas::GetTextMetrics(TTextMetric& tm) {
-  tm = font_.Metrics();
-  return true;
-}
-
-std::string TCanvas::GetTextFace() {
-  return font_.ActualFaceName();
-}
-
-bool TCanvas::GetTextExtentPoint32(std::string_view text, TSize& size) {
-  auto entry = platform::FontEntryOf(font_);
-  platform::FontEntry& e = *entry;
-  const auto& w = e.Widths(platform::CodePageOfCharset(font_.Charset()));
-  int64_t sum = 0;
-  for (char c : text) sum += w[uint8_t(c)] + d_->st.charExtra;
-  size.cx = int(std::clamp<int64_t>(sum, 0, INT32_MAX));
-  size.cy = e.metrics.tmHeight;
-  return true;
-}
-
-bool TCanvas::GetTextExtentExPoint(std::string_view text, int maxExtent, int* fit, int* dx,
-                                   TSize& size) {
-  auto entry = platform::FontEntryOf(font_);
-  platform::FontEntry& e = *entry;
-  const auto& w = e.Widths(platform::CodePageOfCharset(font_.Charset()));
-  int64_t sum = 0;
-  int n = 0;
-  bool fitting = true;
-  for (size_t i = 0; i < text.size(); ++i) {
-    sum += w[uint8_t(text[i])] + d_->st.charExtra;
-    int v = int(std::min<int64_t>(sum, INT32_MAX));
-    if (dx) dx[i] = v;
-    if (fitting && sum <= maxExtent)
-      ++n;
-    else
-      fitting = false;
-  }
-  if (fit) *fit = n;
-  size.cx = int(std::min<int64_t>(sum, INT32_MAX));
-  size.cy = e.metrics.tmHeight;
-  return true;
-}
-
-namespace {
-// Control characters measure 0 and must not draw (Qt would expand a tab).
-QString DrawableText(std::string_view text, TFontCharset charset) {
-  const char16_t* table = platform::CodePageTable(platform::CodePageOfCharset(charset));
-  QString s;
-  s.reserve(qsizetype(text.size()));
-  for (char c : text)
-    if (uint8_t(c) >= 0x20) s.append(QChar(table[uint8_t(c)]));
-  return s;
-}
-}  // namespace
-
-bool TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect* givenRect,
-                         std::string_view text, const int* dx) {
-  TRect limited = givenRect ? Lim(*givenRect) : TRect{};
-  const TRect* rect = givenRect ? &limited : nullptr;
-  x = Lim(x);
-  y = Lim(y);
-  FollowObjects(*this, *d_);
-  QPainter* p = d_->Painter();
-  if (!p) return false;
-  auto entry = platform::FontEntryOf(font_);
-  platform::FontEntry& e = *entry;
-  const auto& w = e.Widths(platform::CodePageOfCharset(font_.Charset()));
-  const platform::DCState& st = d_->st;
-  int64_t total = 0;
-  for (size_t i = 0; i < text.size(); ++i) total += dx ? dx[i] : w[uint8_t(text[i])] + st.charExtra;
-  int width = int(std::clamp<int64_t>(total, 0, INT32_MAX / 2));
-  // With TA_UPDATECP the text starts at the current position, which then moves past it.
-  if (st.textAlign & TA_UPDATECP) {
-    x = st.penPos.x;
-    y = st.penPos.y;
-  }
-  unsigned h = st.textAlign & 6;
-  if (h == TA_CENTER)
-    x -= width / 2;
-  else if (h == TA_RIGHT)
-    x -= width;
-  int ascent = e.metrics.tmAscent;
-  int baseline;
-  if ((st.textAlign & TA_BASELINE) == TA_BASELINE)
-    baseline = y;
-  else if (st.textAlign & TA_BOTTOM)
-    baseline = y - e.metrics.tmDescent;
-  else
-    baseline = y + ascent;
-  if (rect && (options & ETO_OPAQUE)) p->fillRect(platform::ToQRect(*rect), ToQColor(st.bkColor));
-  if (rect && (options & ETO_CLIPPED)) p->setClipRect(platform::ToQRect(*rect), Qt::IntersectClip);
-  if (st.bkMode == OPAQUE && !text.empty())
-    p->fillRect(QRect(x, baseline - ascent, width, e.metrics.tmHeight), ToQColor(st.bkColor));
-  if (!text.empty()) {
-    p->setFont(e.font);
-    p->setPen(ToQColor(st.textColor));
-    if (dx == nullptr && st.charExtra == 0) {
-      p->drawText(QPointF(x, baseline), DrawableText(text, font_.Charset()));
-    } else {
-      int64_t cx = x;
-      for (size_t i = 0; i < text.size(); ++i) {
-        p->drawText(QPointF(double(cx), baseline),
-                    DrawableText(text.substr(i, 1), font_.Charset()));
-        cx += dx ? dx[i] : w[uint8_t(text[i])] + st.charExtra;
-      }
-    }
-  }
-  if (st.textAlign & TA_UPDATECP)
-    d_->st.penPos.x = int(std::clamp<int64_t>(int64_t(x) + width, -kCoordLimit, kCoordLimit));
-  return true;
-}
-
-unsigned TCanvas::SetTextAlign(unsigned align) {
-  unsigned old = d_->st.textAlign;
-  d_->st.textAlign = align;
-  return old;
-}
-unsigned TCanvas::GetTextAlign() const {
-  return d_->st.textAlign;
-}
-
-int TCanvas::SetBkMode(int mode) {
-  FollowObjects(*this, *d_);
-  int old = d_->st.bkMode;
-  d_->st.bkMode = mode == TRANSPARENT ? TRANSPARENT : OPAQUE;
-  return old;
-}
-int TCanvas::GetBkMode() const {
-  return d_->st.bkMode;
-}
-
-TColor TCanvas::SetTextColor(TColor color) {
-  FollowObjects(*this, *d_);
-  TColor old = d_->st.textColor;
-  d_->st.textColor = color;
-  return old;
-}
-TColor TCanvas::GetTextColor() const {
-  return d_->st.textColor;
-}
-
-TColor TCanvas::SetBkColor(TColor color) {
-  FollowObjects(*this, *d_);
-  TColor old = d_->st.bkColor;
-  d_->st.bkColor = color;
-  return old;
-}
-TColor TCanvas::GetBkColor() const {
-  return d_->st.bkColor;
-}
-
-int TCanvas::SetTextCharacterExtra(int extra) {
-  int old = d_->st.charExtra;
-  d_->st.charExtra = std::clamp(extra, -1000, 1000);
-  return old;
-}
-
 // ---- clipping
 
 namespace {
@@ -839,150 +550,6 @@ bool TCanvas::RestoreDC(int level) {
   pen_ = s.pen;
   brush_ = s.brush;
   return true;
-}
-
-// ---- bit-block transfers
-
-bool TCanvas::BitBlt(int x, int y, int width, int height, TCanvas* source, int sx, int sy,
-                     uint32_t rop) {
-  return StretchBlt(x, y, width, height, source, sx, sy, width, height, rop);
-}
-
-bool TCanvas::StretchBlt(int x, int y, int width, int height, TCanvas* source, int sx, int sy,
-                         int sourceWidth, int sourceHeight, uint32_t rop) {
-  x = Lim(x);
-  y = Lim(y);
-  width = Lim(width);
-  height = Lim(height);
-  sx = Lim(sx);
-  sy = Lim(sy);
-  sourceWidth = Lim(sourceWidth);
-  sourceHeight = Lim(sourceHeight);
-  if (width == 0 || height == 0) return true;
-  bool usesSource = RopUsesSource(rop);
-  if (usesSource && (source == nullptr || sourceWidth == 0 || sourceHeight == 0)) return false;
-  // Device rectangles (a negative size mirrors).
-  QPoint d0 = d_->ToDevice(x, y), d1 = d_->ToDevice(x + width, y + height);
-  QPoint s0, s1;
-  if (usesSource) {
-    s0 = source->d_->ToDevice(sx, sy);
-    s1 = source->d_->ToDevice(sx + sourceWidth, sy + sourceHeight);
-  }
-  if (d_->external) {
-    // A printer page: raster operations other than copies do not exist there.
-    QPainter* p = d_->Painter();
-    if (!p) return false;
-    p->resetTransform();
-    QRect dr = QRect(d0, d1 - QPoint(1, 1)).normalized();
-    if (!usesSource) {
-      QColor c = (rop == BLACKNESS)   ? QColor(Qt::black)
-                 : (rop == WHITENESS) ? QColor(Qt::white)
-                                      : ToQColor(brush_.Color);
-      if (rop != DSTINVERT) p->fillRect(dr, c);
-      return true;
-    }
-    SourcePixels src = SourceOf(source);
-    if (!src.image) return false;
-    QRect sr = QRect(s0, s1 - QPoint(1, 1)).normalized();
-    p->drawImage(dr, *src.image, sr);
-    return true;
-  }
-  QImage* dst = d_->Surface();
-  d_->Release();
-  if (!dst || dst->isNull()) return false;
-  SourcePixels src;
-  QImage srcCopy;
-  if (usesSource) {
-    src = SourceOf(source);
-    if (!src.image) return false;
-    if (src.image == dst) {
-      srcCopy = dst->copy();
-      src.image = &srcCopy;
-    }
-  }
-  bool dstMono = d_->IsMonochrome();
-  uint32_t pattern = QRgbOf(brush_.Color);
-  if (dstMono) pattern = qGray(QRgb(pattern)) >= 128 ? 0xFFFFFF : 0;
-  uint32_t srcBk = QRgbOf(src.bkColor);
-  uint32_t dstText = QRgbOf(d_->st.textColor), dstBk = QRgbOf(d_->st.bkColor);
-  int dw = d1.x() - d0.x(), dh = d1.y() - d0.y();
-  int sw = s1.x() - s0.x(), sh = s1.y() - s0.y();
-  // A negative size runs from the given corner backwards (x + w + 1 .. x), mirroring.
-  int left = dw > 0 ? d0.x() : d1.x() + 1;
-  int top = dh > 0 ? d0.y() : d1.y() + 1;
-  QRect dr(left, top, std::abs(dw), std::abs(dh));
-  QRegion area = d_->EffectiveClip().intersected(dr);
-  auto sourceIndex = [](int p, int d0v, int dv, int s0v, int sv) {
-    int64_t off = dv > 0 ? p - d0v : d0v - p;
-    // Nearest source pixel for the centre of this destination pixel.
-    int64_t k = (2 * off + 1) * std::abs(sv) / (2 * int64_t(std::abs(dv)));
-    return int(sv > 0 ? s0v + k : s0v - k);
-  };
-  for (const QRect& part : area) {
-    for (int py = part.top(); py <= part.bottom(); ++py) {
-      uint32_t* line = reinterpret_cast<uint32_t*>(dst->scanLine(py));
-      const uint32_t* sline = nullptr;
-      if (usesSource) {
-        int syy = sourceIndex(py, d0.y(), dh, s0.y(), sh);
-        if (syy < 0 || syy >= src.image->height()) continue;
-        sline = reinterpret_cast<const uint32_t*>(src.image->constScanLine(syy));
-      }
-      for (int px = part.left(); px <= part.right(); ++px) {
-        uint32_t s = 0;
-        if (usesSource) {
-          int sxx = sourceIndex(px, d0.x(), dw, s0.x(), sw);
-          if (sxx < 0 || sxx >= src.image->width()) continue;
-          s = sline[sxx] & 0xFFFFFF;
-          if (dstMono && !src.mono)
-            s = s == srcBk ? 0xFFFFFF : 0;
-          else if (src.mono && !dstMono)
-            s = s == 0 ? dstText : dstBk;
-        }
-        uint32_t dv = line[px] & 0xFFFFFF;
-        line[px] = 0xFF000000u | Rop3(rop, pattern, s, dv);
-      }
-    }
-  }
-  return true;
-}
-
-bool TCanvas::PatBlt(int x, int y, int width, int height, uint32_t rop) {
-  return StretchBlt(x, y, width, height, nullptr, 0, 0, 0, 0, rop);
-}
-
-int TCanvas::SetStretchBltMode(int mode) {
-  int old = d_->st.stretchMode;
-  d_->st.stretchMode = mode;
-  return old;
-}
-int TCanvas::GetStretchBltMode() const {
-  return d_->st.stretchMode;
-}
-
-void TCanvas::DrawFocusRect(const TRect& given) {
-  const TRect r = Lim(given);
-  if (d_->external) return;
-  QImage* img = d_->Surface();
-  d_->Release();
-  if (!img) return;
-  QRect dr = d_->ToDevice(r.Left, r.Top, r.Right, r.Bottom);
-  if (dr.width() <= 0 || dr.height() <= 0) return;
-  QRegion clip = d_->EffectiveClip();
-  auto flip = [&](int px, int py) {
-    if (!clip.contains(QPoint(px, py))) return;
-    uint32_t* line = reinterpret_cast<uint32_t*>(img->scanLine(py));
-    line[px] ^= 0x00FFFFFF;
-  };
-  int l = dr.left(), t = dr.top(), rr = dr.right(), b = dr.bottom();
-  // Every other pixel, the pattern anchored at the device origin.
-  for (int px = l; px <= rr; ++px) {
-    if (((px + t) & 1) == 0) flip(px, t);
-    if (b != t && ((px + b) & 1) == 0) flip(px, b);
-  }
-  for (int py = t + 1; py < b; ++py) {
-    if (((l + py) & 1) == 0) flip(l, py);
-    if (rr != l && ((rr + py) & 1) == 0) flip(rr, py);
-  }
 }
 
 // ---- mapping

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QTransform>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,21 @@
 #include "platform/canvas.h"
 
 namespace platform {
+
+// Coordinates from pages can be anything: keep them where sums and sizes stay in 32 bits.
+inline constexpr int kCoordLimit = 1 << 28;
+inline int Lim(int v) {
+  return std::clamp(v, -kCoordLimit, kCoordLimit);
+}
+inline TRect Lim(const TRect& r) {
+  return TRect{Lim(r.Left), Lim(r.Top), Lim(r.Right), Lim(r.Bottom)};
+}
+
+// 0x00RRGGBB of a TColor (QImage RGB32 order).
+inline uint32_t QRgbOf(TColor c) {
+  TColor v = ColorToRGB(c);
+  return (uint32_t(GetRValue(v)) << 16) | (uint32_t(GetGValue(v)) << 8) | GetBValue(v);
+}
 
 struct BitmapImpl {
   TBitmap* owner = nullptr;

@@ -48,7 +48,13 @@ std::map<std::string, CachedListing> gListings;
 
 const CachedListing& ListingOf(const std::string& diskFolder) {
   auto now = std::chrono::steady_clock::now();
-  auto it = gListings.find(diskFolder);
+  // Relative folders are keyed by where they are, since the working folder moves.
+  std::string key = diskFolder;
+  if (key.empty() || key[0] != '/') {
+    std::error_code ec;
+    key = fs::current_path(ec).string() + "/" + diskFolder;
+  }
+  auto it = gListings.find(key);
   if (it != gListings.end() && now - it->second.taken < kListingLifetime) return it->second;
   if (gListings.size() >= kMaxCachedFolders) gListings.clear();
   CachedListing listing;
@@ -60,7 +66,7 @@ const CachedListing& ListingOf(const std::string& diskFolder) {
     listing.folded.push_back(platform::UpperCase1251(platform::NameFromDisk(n)));
     listing.diskNames.push_back(std::move(n));
   }
-  auto& slot = gListings[diskFolder];
+  auto& slot = gListings[key];
   slot = std::move(listing);
   return slot;
 }

@@ -152,3 +152,22 @@ TEST(Files, UnconvertedNamesAndNulBytes) {
   EXPECT_FALSE(FileExists(withNul));
   EXPECT_TRUE(platform::ListFolder(withNul).empty());
 }
+
+TEST(Files, RelativeNamesFollowTheWorkingFolder) {
+  ScratchFolder tmp;
+  std::string root = tmp.Path();
+  fs::create_directories(root + "/one");
+  fs::create_directories(root + "/two");
+  Touch(root + "/one/A.txt", "one");
+  Touch(root + "/two/B.txt", "two");
+  std::string old = GetCurrentDir();
+  std::string out;
+  std::error_code ec;
+  fs::current_path(root + "/one", ec);  // moved behind the resolver's back
+  EXPECT_TRUE(platform::ReadFileBytes("a.TXT", 100, out));
+  EXPECT_EQ(out, "one");
+  fs::current_path(root + "/two", ec);
+  EXPECT_TRUE(platform::ReadFileBytes("b.txt", 100, out));
+  EXPECT_EQ(out, "two");
+  EXPECT_TRUE(SetCurrentDir(old));
+}
