@@ -255,8 +255,15 @@ void TBitmap::SetSize(int width, int height) {
     if (img.format() == d_->img.format()) {
       int keepBytes = int(std::min<int64_t>(
           bytes, BytesPerScanline(std::min(width, d_->img.width()), img.depth(), 8)));
-      for (int y = 0; y < rows; ++y)
+      int keepWidth = std::min(width, d_->img.width());
+      for (int y = 0; y < rows; ++y) {
         std::memcpy(img.scanLine(y), d_->img.constScanLine(y), size_t(keepBytes));
+        // A monochrome row's last byte also carried the old padding bits: new pixels are white.
+        if (img.format() == QImage::Format_Mono)
+          for (int x = keepWidth; x < std::min(width, (keepWidth + 7) / 8 * 8); ++x)
+            img.setPixel(x, y,
+                         uint(std::max(0, int(img.colorTable().indexOf(qRgb(255, 255, 255))))));
+      }
     }
   }
   d_->img = img;

@@ -183,3 +183,15 @@ TEST(Bitmap, LoadsFromAStreamAtItsPosition) {
   EXPECT_THROW(b.LoadFromStream(&empty), Exception);
   EXPECT_THROW(b.LoadFromStream(nullptr), Exception);
 }
+
+TEST(Bitmap, GrowingAMonochromeBitmapAddsWhite) {
+  TBitmap b;
+  b.SetMonochrome(true);
+  b.SetSize(3, 1);
+  b.Canvas()->Brush()->Color = clBlack;
+  b.Canvas()->FillRect(Rect(0, 0, 3, 1));
+  b.SetSize(10, 2);
+  EXPECT_EQ(b.Canvas()->Pixels(2, 0), clBlack);
+  for (int x = 3; x < 10; ++x) EXPECT_EQ(b.Canvas()->Pixels(x, 0), clWhite) << x;
+  EXPECT_EQ(b.Canvas()->Pixels(0, 1), clWhite);
+}
