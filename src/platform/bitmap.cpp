@@ -95,13 +95,20 @@ QImage ConvertTo(const QImage& src, TPixelFormat f, const std::vector<TColor>& p
   QImage out;
   if (nf == QImage::Format_Mono) {
     out = QImage(rgb.size(), QImage::Format_Mono);
-    out.setColorTable(ToColorTable(palette.size() >= 2 ? palette : DefaultPalette(pf1bit)));
+    QVector<QRgb> table = ToColorTable(palette.size() >= 2 ? palette : DefaultPalette(pf1bit));
+    table.resize(2);
+    out.setColorTable(table);
+    // Each pixel takes the nearer of the two entries by brightness.
+    bool oneIsBright = qGray(table[1]) >= qGray(table[0]);
+    int split = (qGray(table[0]) + qGray(table[1]) + 1) / 2;
     for (int y = 0; y < rgb.height(); ++y) {
       const QRgb* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
       uchar* o = out.scanLine(y);
       std::memset(o, 0, size_t(out.bytesPerLine()));
-      for (int x = 0; x < rgb.width(); ++x)
-        if (qGray(in[x]) >= 128) o[x >> 3] |= uchar(0x80 >> (x & 7));
+      for (int x = 0; x < rgb.width(); ++x) {
+        bool bright = qGray(in[x]) >= std::max(1, split);
+        if (bright == oneIsBright) o[x >> 3] |= uchar(0x80 >> (x & 7));
+      }
     }
   } else if (nf == QImage::Format_Indexed8) {
     out = rgb.convertToFormat(QImage::Format_Indexed8, ToColorTable(palette),

@@ -195,3 +195,16 @@ TEST(Bitmap, GrowingAMonochromeBitmapAddsWhite) {
   for (int x = 3; x < 10; ++x) EXPECT_EQ(b.Canvas()->Pixels(x, 0), clWhite) << x;
   EXPECT_EQ(b.Canvas()->Pixels(0, 1), clWhite);
 }
+
+TEST(Bitmap, MonochromePalettesKeepTheirMeaning) {
+  // A 1-bit picture whose palette is white, black: bit 0 is white.
+  TBitmap b;
+  b.SetMonochrome(true);
+  b.SetSize(2, 1);
+  b.SetPaletteColors({clWhite, clBlack});
+  b.Canvas()->SetPixels(0, 0, clBlack);
+  b.Canvas()->SetPixels(1, 0, clWhite);
+  EXPECT_EQ(b.ScanLine(0)[0] & 0xC0, 0x80);
+  EXPECT_EQ(b.Canvas()->Pixels(0, 0), clBlack);
+  EXPECT_EQ(b.Canvas()->Pixels(1, 0), clWhite);
+}
