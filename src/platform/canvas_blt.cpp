@@ -13,6 +13,7 @@
 using platform::CanvasImpl;
 using platform::kCoordLimit;
 using platform::Lim;
+using platform::LimAll;
 using platform::QRgbOf;
 using platform::ToQColor;
 
@@ -93,14 +94,7 @@ bool TCanvas::BitBlt(int x, int y, int width, int height, TCanvas* source, int s
 
 bool TCanvas::StretchBlt(int x, int y, int width, int height, TCanvas* source, int sx, int sy,
                          int sourceWidth, int sourceHeight, uint32_t rop) {
-  x = Lim(x);
-  y = Lim(y);
-  width = Lim(width);
-  height = Lim(height);
-  sx = Lim(sx);
-  sy = Lim(sy);
-  sourceWidth = Lim(sourceWidth);
-  sourceHeight = Lim(sourceHeight);
+  LimAll(x, y, width, height, sx, sy, sourceWidth, sourceHeight);
   if (width == 0 || height == 0) return true;
   bool usesSource = RopUsesSource(rop);
   if (usesSource && (source == nullptr || sourceWidth == 0 || sourceHeight == 0)) return false;

@@ -19,6 +19,11 @@ inline constexpr int kCoordLimit = 1 << 28;
 inline int Lim(int v) {
   return std::clamp(v, -kCoordLimit, kCoordLimit);
 }
+// Clamps each coordinate in place.
+template <typename... Ints>
+inline void LimAll(Ints&... v) {
+  ((v = Lim(v)), ...);
+}
 inline TRect Lim(const TRect& r) {
   return TRect{Lim(r.Left), Lim(r.Top), Lim(r.Right), Lim(r.Bottom)};
 }

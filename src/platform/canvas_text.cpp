@@ -13,6 +13,7 @@
 using platform::CanvasImpl;
 using platform::kCoordLimit;
 using platform::Lim;
+using platform::LimAll;
 using platform::QRgbOf;
 using platform::ToQColor;
 
@@ -42,8 +43,7 @@ void FollowObjects(TCanvas& c, CanvasImpl& d) {
 }  // namespace
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
-  x = Lim(x);
-  y = Lim(y);
+  LimAll(x, y);
   FollowObjects(*this, *d_);
   ExtTextOut(x, y, 0, nullptr, text);
   MoveTo(int(std::clamp<int64_t>(int64_t(x) + TextWidth(text), -kCoordLimit, kCoordLimit)), y);
@@ -131,8 +131,7 @@ bool TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect* givenRect,
                          std::string_view text, const int* dx) {
   TRect limited = givenRect ? Lim(*givenRect) : TRect{};
   const TRect* rect = givenRect ? &limited : nullptr;
-  x = Lim(x);
-  y = Lim(y);
+  LimAll(x, y);
   FollowObjects(*this, *d_);
   QPainter* p = d_->Painter();
   if (!p) return false;
