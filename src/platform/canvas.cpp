@@ -145,6 +145,7 @@ QImage* CanvasImage(TCanvas* canvas) {
 
 using platform::CanvasImpl;
 using platform::Lim;
+using platform::LimAll;
 using platform::QRgbOf;
 using platform::ToQColor;
 
@@ -174,29 +175,17 @@ Qt::PenStyle QtPenStyle(TPenStyle s) {
 }
 
 void ApplyPenMode(QPainter* p, TPenMode mode) {
-  switch (mode) {
-    case pmXor:
-      p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-      break;
-    case pmNot:
-      p->setCompositionMode(QPainter::RasterOp_NotDestination);
-      break;
-    case pmMerge:
-      p->setCompositionMode(QPainter::RasterOp_SourceOrDestination);
-      break;
-    case pmMask:
-      p->setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-      break;
-    case pmNotXor:
-      p->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-      break;
-    case pmNotCopy:
-      p->setCompositionMode(QPainter::RasterOp_NotSource);
-      break;
-    default:
-      p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-      break;
-  }
+  static const std::pair<TPenMode, QPainter::CompositionMode> kModes[] = {
+      {pmXor, QPainter::RasterOp_SourceXorDestination},
+      {pmNot, QPainter::RasterOp_NotDestination},
+      {pmMerge, QPainter::RasterOp_SourceOrDestination},
+      {pmMask, QPainter::RasterOp_SourceAndDestination},
+      {pmNotXor, QPainter::RasterOp_NotSourceXorDestination},
+      {pmNotCopy, QPainter::RasterOp_NotSource},
+  };
+  for (const auto& [penMode, composition] : kModes)
+    if (penMode == mode) return p->setCompositionMode(composition);
+  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 QPen MakePen(const TPen& pen) {
@@ -274,10 +263,7 @@ void TCanvas::FrameRect(const TRect& given) {
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
-  left = Lim(left);
-  top = Lim(top);
-  right = Lim(right);
-  bottom = Lim(bottom);
+  LimAll(left, top, right, bottom);
   if (right < left) std::swap(left, right);
   if (bottom < top) std::swap(top, bottom);
   QPainter* p = d_->Painter();
@@ -308,12 +294,7 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 }
 
 void TCanvas::RoundRect(int left, int top, int right, int bottom, int ew, int eh) {
-  left = Lim(left);
-  top = Lim(top);
-  right = Lim(right);
-  bottom = Lim(bottom);
-  ew = Lim(ew);
-  eh = Lim(eh);
+  LimAll(left, top, right, bottom, ew, eh);
   QPainter* p = d_->Painter();
   if (!p) return;
   ApplyPenMode(p, pen_.Mode);
@@ -323,10 +304,7 @@ void TCanvas::RoundRect(int left, int top, int right, int bottom, int ew, int eh
 }
 
 void TCanvas::Ellipse(int left, int top, int right, int bottom) {
-  left = Lim(left);
-  top = Lim(top);
-  right = Lim(right);
-  bottom = Lim(bottom);
+  LimAll(left, top, right, bottom);
   QPainter* p = d_->Painter();
   if (!p) return;
   ApplyPenMode(p, pen_.Mode);
@@ -358,8 +336,7 @@ void TCanvas::Polyline(const std::vector<TPoint>& points) {
 }
 
 void TCanvas::MoveTo(int x, int y) {
-  x = Lim(x);
-  y = Lim(y);
+  LimAll(x, y);
   d_->st.penPos = {x, y};
 }
 
@@ -368,8 +345,7 @@ TPoint TCanvas::PenPos() const {
 }
 
 void TCanvas::LineTo(int x, int y) {
-  x = Lim(x);
-  y = Lim(y);
+  LimAll(x, y);
   TPoint from = d_->st.penPos;
   d_->st.penPos = {x, y};
   if (from == TPoint{x, y}) return;
@@ -420,8 +396,7 @@ void TCanvas::SetCopyMode(uint32_t rop) {
 }
 
 TColor TCanvas::Pixels(int x, int y) {
-  x = Lim(x);
-  y = Lim(y);
+  LimAll(x, y);
   if (d_->external) return clNone;
   QImage* img = d_->Surface();
   d_->Release();
@@ -434,8 +409,7 @@ TColor TCanvas::Pixels(int x, int y) {
 }
 
 void TCanvas::SetPixels(int x, int y, TColor color) {
-  x = Lim(x);
-  y = Lim(y);
+  LimAll(x, y);
   QPainter* p = d_->Painter();
   if (!p) return;
   p->fillRect(QRect(x, y, 1, 1), ToQColor(color));
@@ -457,10 +431,7 @@ int RegionKind(const QRegion& r) {
 }  // namespace
 
 int TCanvas::IntersectClipRect(int left, int top, int right, int bottom) {
-  left = Lim(left);
-  top = Lim(top);
-  right = Lim(right);
-  bottom = Lim(bottom);
+  LimAll(left, top, right, bottom);
   QRect r = d_->ToDevice(left, top, right, bottom);
   QRegion base = d_->st.hasClip ? d_->st.clip : QRegion(QRect(QPoint(0, 0), d_->DeviceSize()));
   d_->st.clip = base.intersected(r);
@@ -469,10 +440,7 @@ int TCanvas::IntersectClipRect(int left, int top, int right, int bottom) {
 }
 
 int TCanvas::ExcludeClipRect(int left, int top, int right, int bottom) {
-  left = Lim(left);
-  top = Lim(top);
-  right = Lim(right);
-  bottom = Lim(bottom);
+  LimAll(left, top, right, bottom);
   QRect r = d_->ToDevice(left, top, right, bottom);
   QRegion base = d_->st.hasClip ? d_->st.clip : QRegion(QRect(QPoint(0, 0), d_->DeviceSize()));
   d_->st.clip = base.subtracted(r);
@@ -524,8 +492,7 @@ int TCanvas::GetClipBox(TRect& r) {
 }
 
 bool TCanvas::PtVisible(int x, int y) {
-  x = Lim(x);
-  y = Lim(y);
+  LimAll(x, y);
   return d_->EffectiveClip().contains(d_->ToDevice(x, y));
 }
 
@@ -568,8 +535,7 @@ int TCanvas::GetMapMode() const {
 }
 
 bool TCanvas::SetWindowOrgEx(int x, int y, TPoint* old) {
-  x = Lim(x);
-  y = Lim(y);
+  LimAll(x, y);
   if (old) *old = {d_->st.windowOrg.x(), d_->st.windowOrg.y()};
   d_->st.windowOrg = QPoint(x, y);
   return true;
@@ -579,8 +545,7 @@ bool TCanvas::GetWindowOrgEx(TPoint& p) const {
   return true;
 }
 bool TCanvas::SetViewportOrgEx(int x, int y, TPoint* old) {
-  x = Lim(x);
-  y = Lim(y);
+  LimAll(x, y);
   if (old) *old = {d_->st.viewportOrg.x(), d_->st.viewportOrg.y()};
   d_->st.viewportOrg = QPoint(x, y);
   return true;
@@ -593,16 +558,14 @@ bool TCanvas::OffsetWindowOrgEx(int dx, int dy, TPoint* old) {
   return SetWindowOrgEx(d_->st.windowOrg.x() + dx, d_->st.windowOrg.y() + dy, old);
 }
 bool TCanvas::SetWindowExtEx(int x, int y, TSize* old) {
-  x = Lim(x);
-  y = Lim(y);
+  LimAll(x, y);
   if (old) *old = {d_->st.windowExt.width(), d_->st.windowExt.height()};
   if (d_->st.mapMode != MM_ANISOTROPIC || x == 0 || y == 0) return false;
   d_->st.windowExt = QSize(x, y);
   return true;
 }
 bool TCanvas::SetViewportExtEx(int x, int y, TSize* old) {
-  x = Lim(x);
-  y = Lim(y);
+  LimAll(x, y);
   if (old) *old = {d_->st.viewportExt.width(), d_->st.viewportExt.height()};
   if (d_->st.mapMode != MM_ANISOTROPIC || x == 0 || y == 0) return false;
   d_->st.viewportExt = QSize(x, y);
