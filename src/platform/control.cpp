@@ -322,90 +322,48 @@ void TControl::ScrollContents(int dx, int dy, const TRect* r) {
 }
 
 void TControl::Click() {
-  if (OnClick) {
-    auto handler = OnClick;  // the handler may free its sender
-    handler(this);
-  }
+  platform::CallEvent(OnClick, this);
 }
 void TControl::DblClick() {
-  if (OnDblClick) {
-    auto handler = OnDblClick;  // the handler may free its sender
-    handler(this);
-  }
+  platform::CallEvent(OnDblClick, this);
 }
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (OnMouseDown) {
-    auto handler = OnMouseDown;  // the handler may free its sender
-    handler(this, button, shift, x, y);
-  }
+  platform::CallEvent(OnMouseDown, this, button, shift, x, y);
 }
 void TControl::MouseMove(TShiftState shift, int x, int y) {
-  if (OnMouseMove) {
-    auto handler = OnMouseMove;  // the handler may free its sender
-    handler(this, shift, x, y);
-  }
+  platform::CallEvent(OnMouseMove, this, shift, x, y);
 }
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (OnMouseUp) {
-    auto handler = OnMouseUp;  // the handler may free its sender
-    handler(this, button, shift, x, y);
-  }
+  platform::CallEvent(OnMouseUp, this, button, shift, x, y);
 }
 bool TControl::DoMouseWheel(TShiftState shift, int wheelDelta, TPoint mousePos) {
   bool handled = false;
-  if (OnMouseWheel) {
-    auto handler = OnMouseWheel;  // the handler may free its sender
-    handler(this, shift, wheelDelta, mousePos, handled);
-  }
+  platform::CallEvent(OnMouseWheel, this, shift, wheelDelta, mousePos, handled);
   return handled;
 }
 void TControl::MouseEnter() {
-  if (OnMouseEnter) {
-    auto handler = OnMouseEnter;  // the handler may free its sender
-    handler(this);
-  }
+  platform::CallEvent(OnMouseEnter, this);
 }
 void TControl::MouseLeave() {
-  if (OnMouseLeave) {
-    auto handler = OnMouseLeave;  // the handler may free its sender
-    handler(this);
-  }
+  platform::CallEvent(OnMouseLeave, this);
 }
 void TControl::KeyDown(uint16_t& key, TShiftState shift) {
-  if (OnKeyDown) {
-    auto handler = OnKeyDown;  // the handler may free its sender
-    handler(this, key, shift);
-  }
+  platform::CallEvent(OnKeyDown, this, key, shift);
 }
 void TControl::KeyPress(char& key) {
-  if (OnKeyPress) {
-    auto handler = OnKeyPress;  // the handler may free its sender
-    handler(this, key);
-  }
+  platform::CallEvent(OnKeyPress, this, key);
 }
 void TControl::KeyUp(uint16_t& key, TShiftState shift) {
-  if (OnKeyUp) {
-    auto handler = OnKeyUp;  // the handler may free its sender
-    handler(this, key, shift);
-  }
+  platform::CallEvent(OnKeyUp, this, key, shift);
 }
 void TControl::Resize() {
-  if (OnResize) {
-    auto handler = OnResize;  // the handler may free its sender
-    handler(this);
-  }
+  platform::CallEvent(OnResize, this);
 }
 void TControl::DoEnter() {
-  if (OnEnter) {
-    auto handler = OnEnter;  // the handler may free its sender
-    handler(this);
-  }
+  platform::CallEvent(OnEnter, this);
 }
 void TControl::DoExit() {
-  if (OnExit) {
-    auto handler = OnExit;  // the handler may free its sender
-    handler(this);
-  }
+  platform::CallEvent(OnExit, this);
 }
 
 // ---------------------------------------------------------------- TWinControl
@@ -468,10 +426,7 @@ void TCustomControl::SetBorderStyle(TBorderStyle style) {
 }
 
 void TCustomControl::Paint() {
-  if (OnPaint) {
-    auto handler = OnPaint;  // the handler may free its sender
-    handler(this);
-  }
+  platform::CallEvent(OnPaint, this);
 }
 
 namespace platform {

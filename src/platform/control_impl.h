@@ -5,10 +5,19 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 #include "platform/control.h"
 
 namespace platform {
+
+// Calls an event from a copy: the handler may free its sender, and the event with it.
+template <typename Event, typename... Args>
+void CallEvent(const Event& event, Args&&... args) {
+  if (!event) return;
+  Event handler = event;
+  handler(std::forward<Args>(args)...);
+}
 
 // Forwards the events of a control's widget to the control's handlers.
 class ControlEventFilter : public QObject {

@@ -123,10 +123,7 @@ void TScrollBar::SetParams(int position, int min, int max) {
   bool changed = p != position_;
   position_ = p;
   UpdateWidget();
-  if (changed && OnChange) {
-    auto handler = OnChange;  // the handler may free its sender
-    handler(this);
-  }
+  if (changed) platform::CallEvent(OnChange, this);
 }
 
 void TScrollBar::Scroll(TScrollCode code, int pos) {
