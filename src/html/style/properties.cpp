@@ -134,11 +134,6 @@ void TProperties::AssignOnce(const TPropertyValue& Value, int Index) {
 void TProperties::SetPropertyByIndex(int Index, std::string_view Value) {
   if (Index < 0 || Index >= CssPropertyCount) return;
   switch (Index) {
-    case piBorderStyle:
-      for (int I : {piBorderStyle, piBorderTopStyle, piBorderRightStyle, piBorderBottomStyle,
-                    piBorderLeftStyle})
-        Slots[I] = TPropertyValue::Text(std::string(Value));
-      break;
     case piColor:
     case piBackgroundColor:
     case piBorderColor: {
@@ -149,6 +144,19 @@ void TProperties::SetPropertyByIndex(int Index, std::string_view Value) {
         Slots[Index] = TPropertyValue::Integer(Index == piColor ? 0 : int32_t(clNone));
       break;
     }
+    default:
+      StoreNonColorValue(Index, Value);
+      break;
+  }
+}
+
+void TProperties::StoreNonColorValue(int Index, std::string_view Value) {
+  switch (Index) {
+    case piBorderStyle:
+      for (int I : {piBorderStyle, piBorderTopStyle, piBorderRightStyle, piBorderBottomStyle,
+                    piBorderLeftStyle})
+        Slots[I] = TPropertyValue::Text(std::string(Value));
+      break;
     case piBorderTopStyle:
     case piBorderRightStyle:
     case piBorderBottomStyle:

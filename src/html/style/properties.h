@@ -107,6 +107,9 @@ class TProperties {
   // The sink of inline declarations; rules go through TStyleList::SetRuleProperty.
   void SetPropertyByIndex(int Index, std::string_view Value);
   void SetPropertyByName(std::string_view Name, std::string_view Value);
+  // Stores a value other than a colour, as inline declarations and rules both do:
+  // border-style reaches every side, a side's style also sets border-style.
+  void StoreNonColorValue(int Index, std::string_view Value);
 
   // Getters of an element entry.
   bool BackgroundImageUrl(std::string& Url) const;

@@ -62,11 +62,6 @@ void TStyleList::SetRuleProperty(const std::string& Key, std::string_view Proper
   }
   auto& Slots = Rule->Slots;
   switch (PropIndex) {
-    case piBorderStyle:
-      for (int I : {piBorderStyle, piBorderTopStyle, piBorderRightStyle, piBorderBottomStyle,
-                    piBorderLeftStyle})
-        Slots[I] = TPropertyValue::Text(std::string(Value));
-      break;
     case piColor: {
       TColor Color;
       if (ParseColor(Value, false, Color)) {
@@ -84,21 +79,8 @@ void TStyleList::SetRuleProperty(const std::string& Key, std::string_view Proper
       Slots[PropIndex] = TPropertyValue::Integer(static_cast<int32_t>(Color));
       break;
     }
-    case piBorderTopStyle:
-    case piBorderRightStyle:
-    case piBorderBottomStyle:
-    case piBorderLeftStyle:
-      Slots[piBorderStyle] = TPropertyValue::Text(std::string(Value));
-      Slots[PropIndex] = TPropertyValue::Text(std::string(Value));
-      break;
-    case piVisibility:
-      if (Value == "visible")
-        Slots[piVisibility] = TPropertyValue::Integer(2);
-      else if (Value == "hidden")
-        Slots[piVisibility] = TPropertyValue::Integer(1);
-      break;
     default:
-      Slots[PropIndex] = TPropertyValue::Text(std::string(Value));
+      Rule->StoreNonColorValue(PropIndex, Value);
       break;
   }
   if (NewRule) AddObject(Key, std::move(NewRule));
