@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_support.h"
 #include "html/core/attributes.h"
 #include "html/document/section_list.h"
 #include "html/reader/html_chars.h"
@@ -62,21 +63,9 @@ void FuzzDocument(const std::string& text, int width) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  platform::InitApplication(*argc, *argv);
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   FuzzTokens(text);
   FuzzDocument(text, size > 0 ? 20 + data[0] * 3 : 400);
   return 0;
-}
-
-// Font set-up inside the system's font library keeps a few blocks for the
-// life of the process; they are not the reader's.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\n";
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_support.h"
 #include "html/core/attributes.h"
 #include "html/core/token_obj.h"
 #include "html/document/indent_manager.h"
@@ -16,7 +17,6 @@
 #include "html/reader/html_chars.h"
 #include "html/reader/html_symbols.h"
 #include "html/style/properties.h"
-#include "platform/application.h"
 #include "platform/bitmap.h"
 
 namespace {
@@ -41,12 +41,6 @@ std::unique_ptr<TAttributeList> PictureAttributes(Input& in) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  platform::InitApplication(*argc, *argv);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in{data, size};
@@ -111,10 +105,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   section.PaintContent(bitmap.Canvas(), {0, 0, 64, 64}, &indents, 0, 0, 0);
   doc.DrawQueue->FlushQueuedImages();
   return 0;
-}
-
-// Font set-up inside the system's font library keeps a few blocks for the
-// life of the process; they are not the text sections'.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\n";
 }
