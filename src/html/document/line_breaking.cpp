@@ -23,6 +23,32 @@ bool IsMarker(char c) {
   return IsObjectMarker(c) || IsControlMarker(c);
 }
 
+// Grows the room above and below a line of text height T and descent D so that an object
+// of height h fits at its alignment. Pictures aligned to the bottom stand on the baseline,
+// hosted controls on the line's bottom.
+void FitObjectInLine(int h, ObjectAlignment alignment, bool bottomOnBaseline, int T, int D,
+                     int& above, int& below) {
+  switch (alignment) {
+    case ATop:
+      below = std::max(below, h - T);
+      break;
+    case AMiddle: {
+      const int half = (h - T) / 2;
+      below = std::max(below, half);
+      above = std::max(above, h - T - half);
+      break;
+    }
+    case ABaseline:
+      above = std::max(above, h - (T - D));
+      break;
+    case ABottom:
+      above = std::max(above, bottomOnBaseline ? h - (T - D) : h - T);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 // What one layout of the section carries from line to line.
@@ -199,23 +225,7 @@ void TSection::FinishLine(TCanvas* canvas, LayoutState& state, int k) {
     if (object->TextPosition >= end) break;
     object->LineTop = state.Y;
     const int h = object->ObjectHeight + object->TopSpace + object->BottomSpace;
-    switch (object->Alignment) {
-      case ATop:
-        below = std::max(below, h - T);
-        break;
-      case AMiddle: {
-        const int half = (h - T) / 2;
-        below = std::max(below, half);
-        above = std::max(above, h - T - half);
-        break;
-      }
-      case ABaseline:
-      case ABottom:
-        above = std::max(above, h - (T - D));
-        break;
-      default:
-        break;
-    }
+    FitObjectInLine(h, object->Alignment, true, T, D, above, below);
   }
   for (int i = SectionControls.FirstAtOrAfter(start); i < SectionControls.Count(); ++i) {
     TFormControlObj* control = SectionControls.Items(i);
@@ -223,25 +233,7 @@ void TSection::FinishLine(TCanvas* canvas, LayoutState& state, int k) {
     control->YValue = state.Y;
     if (!control->HasHostedControl) continue;
     const int h = control->HostedHeight;
-    switch (control->Alignment) {
-      case ATop:
-        below = std::max(below, h - T);
-        break;
-      case AMiddle: {
-        const int half = (h - T) / 2;
-        below = std::max(below, half);
-        above = std::max(above, h - T - half);
-        break;
-      }
-      case ABaseline:
-        above = std::max(above, h - (T - D));
-        break;
-      case ABottom:
-        above = std::max(above, h - T);
-        break;
-      default:
-        break;
-    }
+    FitObjectInLine(h, control->Alignment, false, T, D, above, below);
   }
   line.LineStart = start;
   line.CharCount = k;
