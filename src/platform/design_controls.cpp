@@ -24,7 +24,7 @@ void TImageLayer::Paint() {
 }
 
 TButtonLayer::TButtonLayer(TWinControl* Parent)
-    : TCustomControl(Parent), picture_(std::make_unique<TBitmap>()) {
+    : TPressableControl(Parent), picture_(std::make_unique<TBitmap>()) {
   EraseBackground = false;
   SetCursor(crHandPoint);
 }
@@ -35,37 +35,10 @@ void TButtonLayer::Paint() {
   TCanvas* c = Canvas();
   PaintParentBackground(this);
   if (!picture_->Empty()) c->Draw(0, 0, picture_.get());
-  if (!over_ || !Enabled()) return;
+  if (!MouseOver() || !Enabled()) return;
   c->Brush()->Style = bsSolid;
-  c->Brush()->Color = down_ ? RGB(120, 100, 90) : RGB(255, 230, 174);
+  c->Brush()->Color = Pressed() ? RGB(120, 100, 90) : RGB(255, 230, 174);
   c->FrameRect(ClientRect());
-}
-
-void TButtonLayer::MouseEnter() {
-  over_ = true;
-  Invalidate();
-  TCustomControl::MouseEnter();
-}
-
-void TButtonLayer::MouseLeave() {
-  over_ = false;
-  down_ = false;
-  Invalidate();
-  TCustomControl::MouseLeave();
-}
-
-void TButtonLayer::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft) {
-    down_ = true;
-    Invalidate();
-  }
-  TCustomControl::MouseDown(Button, Shift, X, Y);
-}
-
-void TButtonLayer::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  down_ = false;
-  Invalidate();
-  TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
 TDesignListBox::TDesignListBox(TWinControl* Parent) : TListBox(Parent) {}

@@ -6,6 +6,7 @@
 #include "platform/bitmap.h"
 #include "platform/control.h"
 #include "platform/image_controls.h"
+#include "platform/pressable_control.h"
 #include "platform/std_controls.h"
 
 // A panel that shows a picture and holds other controls on it.
@@ -26,24 +27,17 @@ class TImageLayer : public TCustomControl {
 
 // A button whose face is part of the picture under it: it draws its own Picture when it has
 // one, else nothing, and a light frame while the mouse is over it (darker while pressed).
-class TButtonLayer : public TCustomControl {
+class TButtonLayer : public TPressableControl {
  public:
   explicit TButtonLayer(TWinControl* Parent = nullptr);
   ~TButtonLayer() override;
 
   TBitmap* Picture() { return picture_.get(); }
 
-  bool MouseOver() const { return over_; }
   void Paint() override;
-  void MouseEnter() override;
-  void MouseLeave() override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
  private:
   std::unique_ptr<TBitmap> picture_;
-  bool over_ = false;
-  bool down_ = false;
 };
 
 // A list box that draws icon i of Images at the left edge of entry i and the text 22 pixels

@@ -7,11 +7,11 @@
 
 // ---------------------------------------------------------------- TFlatSpeedButton
 
-TFlatSpeedButton::TFlatSpeedButton(TWinControl* Parent) : TCustomControl(Parent) {}
+TFlatSpeedButton::TFlatSpeedButton(TWinControl* Parent) : TPressableControl(Parent, true) {}
 
 TColor TFlatSpeedButton::FaceColor() const {
-  if (down_ && over_) return ColorDown;
-  if (over_) return ColorFocused;
+  if (Pressed() && MouseOver()) return ColorDown;
+  if (MouseOver()) return ColorFocused;
   return Color();
 }
 
@@ -36,35 +36,8 @@ void TFlatSpeedButton::Paint() {
   c->SetFont(*Font());
   c->SetBkMode(TRANSPARENT);
   const TSize size = c->TextExtent(Caption());
-  const int shift = down_ && over_ ? 1 : 0;
+  const int shift = Pressed() && MouseOver() ? 1 : 0;
   c->TextOut((r.Width() - size.cx) / 2 + shift, (r.Height() - size.cy) / 2 + shift, Caption());
-}
-
-void TFlatSpeedButton::MouseEnter() {
-  over_ = true;
-  Invalidate();
-  TCustomControl::MouseEnter();
-}
-
-void TFlatSpeedButton::MouseLeave() {
-  over_ = false;
-  Invalidate();
-  TCustomControl::MouseLeave();
-}
-
-void TFlatSpeedButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft) {
-    down_ = true;
-    over_ = true;
-    Invalidate();
-  }
-  TCustomControl::MouseDown(Button, Shift, X, Y);
-}
-
-void TFlatSpeedButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  down_ = false;
-  Invalidate();
-  TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
 TFlatButton::TFlatButton(TWinControl* Parent) : TFlatSpeedButton(Parent) {

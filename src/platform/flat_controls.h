@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "platform/control.h"
+#include "platform/pressable_control.h"
 #include "platform/std_controls.h"
 
 // A flat button: Color at rest, ColorFocused under the mouse, ColorDown while pressed, a
 // one-pixel frame in ColorBorder (top, left) and ColorShadow (bottom, right), the caption
 // centred in the button's font.
-class TFlatSpeedButton : public TCustomControl {
+class TFlatSpeedButton : public TPressableControl {
  public:
   explicit TFlatSpeedButton(TWinControl* Parent = nullptr);
 
@@ -23,14 +24,6 @@ class TFlatSpeedButton : public TCustomControl {
 
   void SetCaption(const std::string& Caption) override;
   void Paint() override;
-  void MouseEnter() override;
-  void MouseLeave() override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-
- private:
-  bool over_ = false;
-  bool down_ = false;
 };
 
 // The same look; it takes the input focus like a push button.

@@ -13,7 +13,7 @@ TColor Mix(TColor a, TColor b, int num, int den) {
 
 }  // namespace
 
-TBI_PlasmaButton::TBI_PlasmaButton(TWinControl* Parent) : TCustomControl(Parent) {
+TBI_PlasmaButton::TBI_PlasmaButton(TWinControl* Parent) : TPressableControl(Parent) {
   SetTabStop(true);
   SetCursor(crHandPoint);
 }
@@ -27,7 +27,7 @@ void TBI_PlasmaButton::Paint() {
   TCanvas* c = Canvas();
   const TRect r = ClientRect();
   const int h = std::max(1, r.Height());
-  const TColor light = over_ ? PlasmaLight : Mix(PlasmaColor, PlasmaLight, 2, 3);
+  const TColor light = MouseOver() ? PlasmaLight : Mix(PlasmaColor, PlasmaLight, 2, 3);
   // Horizontal bands: dark at the edges, light in the middle.
   for (int y = 0; y < h; ++y) {
     const int fromMiddle = std::abs(2 * y - h);
@@ -35,38 +35,11 @@ void TBI_PlasmaButton::Paint() {
     c->Brush()->Color = Mix(light, PlasmaColor, fromMiddle, h);
     c->FillRect(Rect(r.Left, y, r.Right, y + 1));
   }
-  c->Brush()->Color = down_ ? clBlack : PlasmaColor;
+  c->Brush()->Color = Pressed() ? clBlack : PlasmaColor;
   c->FrameRect(r);
   c->SetFont(*Font());
   c->SetBkMode(TRANSPARENT);
   const TSize size = c->TextExtent(Caption());
-  const int shift = down_ ? 1 : 0;
+  const int shift = Pressed() ? 1 : 0;
   c->TextOut((r.Width() - size.cx) / 2 + shift, (h - size.cy) / 2 + shift, Caption());
-}
-
-void TBI_PlasmaButton::MouseEnter() {
-  over_ = true;
-  Invalidate();
-  TCustomControl::MouseEnter();
-}
-
-void TBI_PlasmaButton::MouseLeave() {
-  over_ = false;
-  down_ = false;
-  Invalidate();
-  TCustomControl::MouseLeave();
-}
-
-void TBI_PlasmaButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft) {
-    down_ = true;
-    Invalidate();
-  }
-  TCustomControl::MouseDown(Button, Shift, X, Y);
-}
-
-void TBI_PlasmaButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  down_ = false;
-  Invalidate();
-  TCustomControl::MouseUp(Button, Shift, X, Y);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // TBI_PlasmaButton: a push button with a soft glowing face that brightens under the mouse.
 
-#include "platform/control.h"
+#include "platform/pressable_control.h"
 
-class TBI_PlasmaButton : public TCustomControl {
+class TBI_PlasmaButton : public TPressableControl {
  public:
   explicit TBI_PlasmaButton(TWinControl* Parent = nullptr);
 
@@ -13,12 +13,4 @@ class TBI_PlasmaButton : public TCustomControl {
 
   void SetCaption(const std::string& Caption) override;
   void Paint() override;
-  void MouseEnter() override;
-  void MouseLeave() override;
-  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-
- private:
-  bool over_ = false;
-  bool down_ = false;
 };
