@@ -1,14 +1,11 @@
-// Decoding large pictures: a 3000 × 2000 JPEG (made with libjpeg's encoder at start) and a
-// 24-bit BMP of the same size, as they come through the stream loader (decode and adapt).
+// Decoding large pictures as they come through the stream loader (decode and adapt): a
+// 3000 × 2000 JPEG and a 24-bit BMP of the same size, made at start with the tests' encoders.
 
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
+#include "../tests/html/images/picture_fixtures.h"
 #include "html/images/image_loaders.h"
 #include "html/images/picture_module.h"
 #include "platform/bitmap.h"
@@ -20,74 +17,17 @@ namespace {
 constexpr int kWidth = 3000;
 constexpr int kHeight = 2000;
 
-uint8_t Channel(int x, int y, int c) {
-  return static_cast<uint8_t>((x * (c + 1) + y * (3 - c)) / 7);
+TColor Pixel(int x, int y) {
+  auto channel = [&](int c) { return static_cast<uint8_t>((x * (c + 1) + y * (3 - c)) / 7); };
+  return RGB(channel(0), channel(1), channel(2));
 }
 
 std::string EncodeJpeg() {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr err{};
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = kWidth;
-  cinfo.image_height = kHeight;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 85, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
-  std::vector<unsigned char> row(3 * kWidth);
-  while (cinfo.next_scanline < cinfo.image_height) {
-    const int y = static_cast<int>(cinfo.next_scanline);
-    for (int x = 0; x < kWidth; ++x) {
-      for (int c = 0; c < 3; ++c) {
-        row[static_cast<size_t>(3 * x + c)] = Channel(x, y, c);
-      }
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&cinfo, rows, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  std::string result(reinterpret_cast<const char*>(buffer), size);
-  jpeg_destroy_compress(&cinfo);
-  std::free(buffer);
-  return result;
-}
-
-void Put(std::string& s, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) {
-    s.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-  }
+  return fixtures::Jpeg(kWidth, kHeight, Pixel, false, 85);
 }
 
 std::string EncodeBmp() {
-  const uint32_t rowBytes = ((24 * kWidth + 31) / 32) * 4;
-  const uint32_t image = rowBytes * kHeight;
-  std::string s = "BM";
-  Put(s, 54 + image, 4);
-  Put(s, 0, 4);
-  Put(s, 54, 4);
-  Put(s, 40, 4);
-  Put(s, kWidth, 4);
-  Put(s, kHeight, 4);
-  Put(s, 1, 2);
-  Put(s, 24, 2);
-  Put(s, 0, 4);
-  Put(s, image, 4);
-  Put(s, 0, 16);
-  s.reserve(s.size() + image);
-  for (int y = kHeight - 1; y >= 0; --y) {
-    for (int x = 0; x < kWidth; ++x) {
-      for (int c = 2; c >= 0; --c) {
-        s.push_back(static_cast<char>(Channel(x, y, c)));
-      }
-    }
-    s.append(rowBytes - 3 * kWidth, '\0');
-  }
-  return s;
+  return fixtures::Bmp24(kWidth, kHeight, Pixel);
 }
 
 TMemoryStream& StreamOf(const std::string& bytes) {

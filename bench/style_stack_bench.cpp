@@ -19,14 +19,19 @@ std::unique_ptr<TProperties> Entry(const char* name, bool ownColor) {
   return p;
 }
 
+// A fresh stack: the default entry, <u>, then n times <i>.
+void OpenItalicsUnderUnderline(int n) {
+  StyleStack.Clear();
+  StyleStack.Push(Entry("default", true));
+  StyleStack.Push(Entry("u", false));
+  for (int k = 0; k < n; ++k) StyleStack.Push(Entry("i", true));
+}
+
 // <u>, n times <i>, n times <b>, then n times </i>.
 void BM_OutOfOrderCloses(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    StyleStack.Clear();
-    StyleStack.Push(Entry("default", true));
-    StyleStack.Push(Entry("u", false));
-    for (int k = 0; k < n; ++k) StyleStack.Push(Entry("i", true));
+    OpenItalicsUnderUnderline(n);
     for (int k = 0; k < n; ++k) StyleStack.Push(Entry("b", false));
     for (int k = 0; k < n; ++k) PopPropertiesFor("i");
     benchmark::DoNotOptimize(StyleStack.Count());
@@ -40,10 +45,7 @@ BENCHMARK(BM_OutOfOrderCloses)->Arg(250)->Arg(500)->Arg(1000)->Arg(1900)->Comple
 void BM_InterleavedCloses(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    StyleStack.Clear();
-    StyleStack.Push(Entry("default", true));
-    StyleStack.Push(Entry("u", false));
-    for (int k = 0; k < n; ++k) StyleStack.Push(Entry("i", true));
+    OpenItalicsUnderUnderline(n);
     for (int k = 0; k < n; ++k) {
       StyleStack.Push(Entry("b", false));
       PopPropertiesFor("i");

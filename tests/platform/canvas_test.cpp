@@ -19,12 +19,13 @@ std::unique_ptr<TBitmap> Sheet(int w, int h, TColor color = clWhite) {
   return b;
 }
 
-// Bounding box of the pixels that differ from white.
-TRect InkBox(TCanvas* c, int w, int h) {
+// Bounding box of the pixels that pass the test.
+template <typename PixelTest>
+TRect BoxOf(TCanvas* c, int w, int h, PixelTest test) {
   TRect box{w, h, 0, 0};
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      if (c->Pixels(x, y) != clWhite) {
+      if (test(c->Pixels(x, y))) {
         box.Left = std::min(box.Left, x);
         box.Top = std::min(box.Top, y);
         box.Right = std::max(box.Right, x + 1);
@@ -33,18 +34,14 @@ TRect InkBox(TCanvas* c, int w, int h) {
   return box;
 }
 
+// Bounding box of the pixels that differ from white.
+TRect InkBox(TCanvas* c, int w, int h) {
+  return BoxOf(c, w, h, [](TColor pixel) { return pixel != clWhite; });
+}
+
 // Bounding box of the pixels of one colour.
 TRect ColorBox(TCanvas* c, int w, int h, TColor color) {
-  TRect box{w, h, 0, 0};
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (c->Pixels(x, y) == color) {
-        box.Left = std::min(box.Left, x);
-        box.Top = std::min(box.Top, y);
-        box.Right = std::max(box.Right, x + 1);
-        box.Bottom = std::max(box.Bottom, y + 1);
-      }
-  return box;
+  return BoxOf(c, w, h, [color](TColor pixel) { return pixel == color; });
 }
 
 int CountColor(TCanvas* c, int w, int h, TColor color) {
