@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 
 #include "platform/application.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -18,21 +18,8 @@ bool PumpUntil(F Done) {
   return Done();
 }
 
-// A fresh folder of its own for the lock and the socket.
-struct TempFolder {
-  TempFolder() {
-    path = std::filesystem::temp_directory_path() /
-           ("instance_" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" +
-            std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::filesystem::create_directories(path);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path); }
-  std::string Path() const { return path.string(); }
-  std::filesystem::path path;
-};
-
 TEST(InstanceChannel, SecondInstanceReachesTheFirstAndGetsItsAnswer) {
-  TempFolder dir;
+  ScratchFolder dir;  // the lock and the socket
   const std::string folder = dir.Path();
   platform::TInstanceChannel first("Tomarind v 2", folder);
   EXPECT_FALSE(first.MutexExists());
@@ -68,7 +55,7 @@ TEST(InstanceChannel, SecondInstanceReachesTheFirstAndGetsItsAnswer) {
 }
 
 TEST(InstanceChannel, OtherNamesAndNoFirstInstance) {
-  TempFolder dir;
+  ScratchFolder dir;  // the lock and the socket
   const std::string folder = dir.Path();
   platform::TInstanceChannel lonely("Tomarind v 2", folder);
   // Nobody holds the mutex: the broadcast reaches no one.

@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <random>
 
 namespace fixtures {
 
@@ -148,29 +146,6 @@ std::string GifWithTransparency(int tableBits, uint8_t transparentIndex, bool tr
   s.push_back('\0');
   s += std::string("\x2C\0\0\0\0\x02\0\x02\0\0\x02\x02\x44\x01\0\x3B", 16);
   return s;
-}
-
-TempDir::TempDir() {
-  std::random_device rd;
-  dir_ = std::filesystem::temp_directory_path() /
-         ("picture-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-  std::filesystem::create_directories(dir_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
-}
-
-std::string TempDir::Path(const std::string& name) const {
-  return (dir_ / name).string();
-}
-
-std::string TempDir::Write(const std::string& name, const std::string& bytes) const {
-  const std::string path = Path(name);
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return path;
 }
 
 }  // namespace fixtures

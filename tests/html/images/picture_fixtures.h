@@ -3,11 +3,11 @@
 // libjpeg.
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "../../scratch_folder.h"
 #include "platform/types.h"
 
 namespace fixtures {
@@ -29,18 +29,6 @@ std::string GifWithTransparency(int tableBits, uint8_t transparentIndex, bool tr
                                 bool applicationExtensionFirst);
 
 // A folder of its own under the system's temporary folder, removed at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  // Writes the bytes to a file of that name; returns the full name.
-  std::string Write(const std::string& name, const std::string& bytes) const;
-  std::string Path(const std::string& name) const;
-
- private:
-  std::filesystem::path dir_;
-};
+using TempDir = ScratchFolder;
 
 }  // namespace fixtures

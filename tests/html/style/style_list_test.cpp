@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,50 @@ TEST(ApplyCascade, SheetColourThatIsNoColour) {
   EXPECT_TRUE(Span.Slots[piColor].IsInteger(0x0200FF00));  // inherited
   EXPECT_FALSE(Span.SlotAssigned[piColor]);
   EXPECT_TRUE(Span.Slots[piBackgroundColor].IsInteger(int32_t(clNone)));
+}
+
+// The colour "#0000NN" as the list stores it.
+int32_t Blue(int N) {
+  return 0x02000000 | (N << 16);
+}
+std::string BlueText(int N) {
+  char Text[8];
+  std::snprintf(Text, sizeof Text, "#0000%02x", unsigned(N));
+  return Text;
+}
+
+TEST(ApplyCascade, EveryKeyBeatsTheKeysBeforeIt) {
+  // The merge order for tag a, class x, id i and pseudo-class hover, then a descendant
+  // rule, then the inline style. Each pair is filed later-first, so the sheet order
+  // cannot be what decides.
+  std::vector<std::string> Order = {
+      "a",   ".x",   ":hover",   "a.x",       "a:hover", ".x:hover",   "a.x:hover",   "#i",
+      "a#i", ".x#i", "#i:hover", "a#i:hover", "a.x#i",   ".x#i:hover", "a.x#i:hover", "descendant"};
+  for (size_t K = 0; K + 1 < Order.size(); ++K) {
+    SCOPED_TRACE(Order[K] + " before " + Order[K + 1]);
+    CascadeFixture F;
+    auto KeyOf = [&](const std::string& Key) {
+      return Key == "descendant" ? "a:hover 1" + F.Styles.NextRuleNumber() + "div " : Key;
+    };
+    F.Rule(KeyOf(Order[K + 1]), "color", BlueText(int(K) + 2).c_str());
+    F.Rule(KeyOf(Order[K]), "color", BlueText(int(K) + 1).c_str());
+    F.Push("div");
+    TProperties& Hover = F.Push("a", "x", "i", nullptr, "hover");
+    EXPECT_TRUE(Hover.Slots[piHoverColor].IsInteger(Blue(int(K) + 2)));
+  }
+
+  // Without a pseudo-class: the id beats the descendant rule, which the inline style beats.
+  CascadeFixture F;
+  F.Rule("p 1" + F.Styles.NextRuleNumber() + "div ", "color", "#000002");
+  F.Rule("p 1" + F.Styles.NextRuleNumber() + "div ", "text-align", "right");
+  F.Rule("p#i", "color", "#000001");
+  F.Rule("p#i", "text-align", "center");
+  F.Push("div");
+  TProperties Inline;
+  Inline.SetPropertyByName("color", "#000003");
+  TProperties& P = F.Push("p", "", "i", &Inline);
+  EXPECT_TRUE(P.Slots[piColor].IsInteger(Blue(3)));
+  EXPECT_TRUE(P.Slots[piTextAlign].IsText("right"));
 }
 
 class DescendantRules : public ::testing::TestWithParam<bool> {};

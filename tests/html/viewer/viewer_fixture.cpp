@@ -1,33 +1,8 @@
 #include "viewer_fixture.h"
 
-#include <fstream>
-#include <random>
-
 #include "html/viewer/paint_panel.h"
 
 namespace viewer_test {
-
-TTempFolder::TTempFolder() {
-  std::random_device rd;
-  dir_ = std::filesystem::temp_directory_path() /
-         ("viewer_test_" + std::to_string(rd()) + "_" + std::to_string(rd()));
-  std::filesystem::create_directories(dir_);
-}
-
-TTempFolder::~TTempFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(dir_, ec);
-}
-
-std::string TTempFolder::Write(const std::string& name, const std::string& bytes) {
-  std::ofstream out(dir_ / name, std::ios::binary);
-  out << bytes;
-  return Path(name);
-}
-
-std::string TTempFolder::Path(const std::string& name) const {
-  return (dir_ / name).string();
-}
 
 TColor BandColor(int i) {
   return RGB(static_cast<uint8_t>(40 + (i * 53) % 200), static_cast<uint8_t>((i * 97) % 256),

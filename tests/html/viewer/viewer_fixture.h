@@ -2,7 +2,6 @@
 // A viewer test bed: coloured band sections that stand in for page content, page
 // files in a temporary folder and an offscreen snapshot of the drawing surface.
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 #include "html/document/section_list.h"
 #include "html/viewer/page_viewer.h"
 #include "platform/bitmap.h"
+#include "scratch_folder.h"
 
 namespace viewer_test {
 
@@ -66,19 +66,7 @@ class TBandSection : public TSectionBase {
 };
 
 // A folder of page files that disappears with the test.
-class TTempFolder {
- public:
-  TTempFolder();
-  ~TTempFolder();
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-  // Writes a file and returns its full name.
-  std::string Write(const std::string& name, const std::string& bytes = "");
-  std::string Path(const std::string& name) const;
-
- private:
-  std::filesystem::path dir_;
-};
+using TTempFolder = ScratchFolder;
 
 // The colour of band i of a test document.
 TColor BandColor(int i);
