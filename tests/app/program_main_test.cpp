@@ -152,6 +152,24 @@ TEST_F(ProgramMainTest, ChooserFirstButtonRunsTheReader) {
   EXPECT_TRUE(MarksRewritten());
 }
 
+TEST_F(ProgramMainTest, ASecondInstanceKeepsItsChooserUntilAButtonIsPressed) {
+  Config("ExtensionApp=Companion;tools\\run.sh");
+  Application->ShowMainForm = false;
+  bool chooserStayed = false, mainShown = true;
+  Run([&] {
+    // The first instance's answer arrives while the chooser is up.
+    Application->Terminate();
+    platform::PostCall([&] {
+      chooserStayed = Form5->Visible() && Form5->Enabled();
+      Form5->FlatSpeedButton1->Click();
+      mainShown = MainForm->Visible();
+    });
+  });
+  EXPECT_TRUE(chooserStayed);
+  EXPECT_FALSE(mainShown);
+  EXPECT_TRUE(launched_.empty());
+}
+
 TEST_F(ProgramMainTest, ClosingTheChooserEndsTheProgram) {
   // Without ";" the whole value is the caption and the path is the program folder itself.
   Config("ExtensionApp=Solo");
