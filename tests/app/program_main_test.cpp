@@ -8,6 +8,8 @@
 #include "app/backdrop_form.h"
 #include "app/chooser_form.h"
 #include "app/main_form.h"
+#include "app/media_form.h"
+#include "app/search_form.h"
 #include "platform/application.h"
 #include "platform/control_snapshot.h"
 #include "platform/dialogs.h"
@@ -75,6 +77,12 @@ TEST_F(ProgramMainTest, ReaderRoadShowsTheBackdropAndTheMainWindow) {
     Application->Reset();
     bool checked = false;
     Run([&] {
+      // The five windows, main window first; it is the application's main window.
+      ASSERT_GE(Application->Forms().size(), 5u);
+      const std::vector<TForm*> made(Application->Forms().begin(),
+                                     Application->Forms().begin() + 5);
+      EXPECT_EQ(made, (std::vector<TForm*>{MainForm, Form5, FormBG, MediaForm, SearchForm}));
+      EXPECT_EQ(Application->MainForm(), MainForm);
       EXPECT_TRUE(FormBG->Visible());
       EXPECT_FALSE(FormBG->Enabled());
       EXPECT_GE(FormBG->ClientWidth(), 3000);
