@@ -32,29 +32,27 @@ void TFontObj::ReplaceFont(std::unique_ptr<TMyFont> font) {
   UpdateMetrics();
 }
 
-void TFontObj::ApplyVisitedState(bool flag) {
-  if (IsVisited == flag) return;
-  IsVisited = flag;
+void TFontObj::SelectActiveFont() {
   if (IsHovered) {
-    if (FontHover) FontActive = FontHover.get();
-  } else if (flag) {
-    if (FontVisited) FontActive = FontVisited.get();
-  } else {
-    FontActive = FontPlain.get();
-  }
-  UpdateMetrics();
-}
-
-void TFontObj::ApplyHoverState(bool flag) {
-  if (IsHovered == flag) return;
-  IsHovered = flag;
-  if (flag) {
     if (FontHover) FontActive = FontHover.get();
   } else if (IsVisited) {
     if (FontVisited) FontActive = FontVisited.get();
   } else {
     FontActive = FontPlain.get();
   }
+}
+
+void TFontObj::ApplyVisitedState(bool flag) {
+  if (IsVisited == flag) return;
+  IsVisited = flag;
+  SelectActiveFont();
+  UpdateMetrics();
+}
+
+void TFontObj::ApplyHoverState(bool flag) {
+  if (IsHovered == flag) return;
+  IsHovered = flag;
+  SelectActiveFont();
 }
 
 void TFontObj::SetHoverForLink(TFontObj* run, const TPtrList<TFontObj>* list, bool flag) {

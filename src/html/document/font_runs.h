@@ -40,6 +40,8 @@ class TFontObj {
   void ReplaceFont(std::unique_ptr<TMyFont> font);
   void ApplyVisitedState(bool flag);
   void ApplyHoverState(bool flag);
+  // Hover wins over visited, visited over plain; a look the run lacks keeps the current font.
+  void SelectActiveFont();
   // Hover look for the run and its neighbours of the same link in list.
   static void SetHoverForLink(TFontObj* run, const TPtrList<TFontObj>* list, bool flag);
   const std::string& LinkUrlText() const { return RunLink.Url; }

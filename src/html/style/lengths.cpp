@@ -214,15 +214,24 @@ void TProperties::BoxVariantArray(TBoxValueArray& Values) const {
 
 // --- Box arrays -----------------------------------------------------------
 
+namespace {
+
+// A text is a length against Base (Default where it reads as none); a set integer is kept;
+// anything else gives Fallback.
+int32_t ResolveLength(const TPropertyValue& V, int32_t Base, int32_t Em, int32_t Ex,
+                      int32_t Default, int32_t Fallback) {
+  if (V.IsText()) return LengthToPixels(V.AsText(), false, Base, Em, Ex, Default);
+  if (V.IsInteger() && V.AsInteger() != UnsetLength) return V.AsInteger();
+  return Fallback;
+}
+
+}  // namespace
+
 void ResolveBoxArray(const TBoxValueArray& Values, int32_t BaseWidth, int32_t BaseHeight,
                      int32_t Em, int32_t Ex, int& AutoCount, TBoxArray& Box) {
   AutoCount = 0;
   auto L = [&](const TPropertyValue& V, int32_t Base, int32_t Default) {
-    return LengthToPixels(V.AsText(), false, Base, Em, Ex, Default);
-  };
-  // Unset gives Unset, other integers are kept.
-  auto IntegerOr = [](const TPropertyValue& V, int32_t Unset) {
-    return V.AsInteger() == UnsetLength ? Unset : V.AsInteger();
+    return ResolveLength(V, Base, Em, Ex, Default, Default);
   };
   for (int I = BoxFirstSlot; I <= BoxLastSlot; ++I) {
     const TPropertyValue& V = Values[I];
@@ -239,10 +248,8 @@ void ResolveBoxArray(const TBoxValueArray& Values, int32_t BaseWidth, int32_t Ba
         if (V.IsText("auto")) {
           Box[I] = AutoLength;
           ++AutoCount;
-        } else if (V.IsText()) {
-          Box[I] = L(V, BaseWidth, 0);
         } else {
-          Box[I] = V.IsInteger() ? IntegerOr(V, 0) : 0;
+          Box[I] = L(V, BaseWidth, 0);
         }
         break;
       case piPaddingTop:
@@ -253,10 +260,7 @@ void ResolveBoxArray(const TBoxValueArray& Values, int32_t BaseWidth, int32_t Ba
       case piBorderRightStyle:
       case piBorderBottomStyle:
       case piBorderLeftStyle:
-        if (V.IsText())
-          Box[I] = L(V, BaseWidth, 0);
-        else
-          Box[I] = V.IsInteger() ? IntegerOr(V, 0) : 0;
+        Box[I] = L(V, BaseWidth, 0);
         break;
       case piBorderTopWidth:
       case piBorderRightWidth:
@@ -270,30 +274,19 @@ void ResolveBoxArray(const TBoxValueArray& Values, int32_t BaseWidth, int32_t Ba
           Box[I] = 4;
         else if (V.IsText("thick"))
           Box[I] = 6;
-        else if (V.IsText())
-          Box[I] = L(V, BaseWidth, 4);
         else
-          Box[I] = V.IsInteger() ? IntegerOr(V, 4) : 4;
+          Box[I] = L(V, BaseWidth, 4);
         break;
       case piWidth:
-        if (V.IsText())
-          Box[I] = L(V, BaseWidth, AutoLength);
-        else
-          Box[I] = V.IsInteger() ? IntegerOr(V, AutoLength) : AutoLength;
+        Box[I] = L(V, BaseWidth, AutoLength);
         if (Box[I] == AutoLength) ++AutoCount;
         break;
       case piHeight:
-        if (V.IsText())
-          Box[I] = L(V, BaseHeight, 0);
-        else
-          Box[I] = V.IsInteger() ? IntegerOr(V, 0) : 0;
+        Box[I] = L(V, BaseHeight, 0);
         break;
       case piTop:
       case piLeft:
-        if (V.IsText())
-          Box[I] = L(V, BaseWidth, AutoLength);
-        else
-          Box[I] = V.IsInteger() ? IntegerOr(V, AutoLength) : AutoLength;
+        Box[I] = L(V, BaseWidth, AutoLength);
         break;
       default:
         break;
@@ -302,27 +295,14 @@ void ResolveBoxArray(const TBoxValueArray& Values, int32_t BaseWidth, int32_t Ba
 }
 
 void ResolvePaddingArray(const TBoxValueArray& Values, int32_t Em, int32_t Ex, TBoxArray& Box) {
-  for (int I = piPaddingTop; I <= piPaddingLeft; ++I) {
-    const TPropertyValue& V = Values[I];
-    if (V.IsText())
-      Box[I] = LengthToPixels(V.AsText(), false, -100, Em, Ex, 0);
-    else if (V.IsInteger() && V.AsInteger() != UnsetLength)
-      Box[I] = V.AsInteger();
-    else
-      Box[I] = -1;
-  }
+  for (int I = piPaddingTop; I <= piPaddingLeft; ++I)
+    Box[I] = ResolveLength(Values[I], -100, Em, Ex, 0, -1);
 }
 
 void ResolveInlineBoxArray(const TBoxValueArray& Values, int32_t BaseWidth, int32_t Em, int32_t Ex,
                            TBoxArray& Box) {
   auto Resolve = [&](int I, int32_t Default) {
-    const TPropertyValue& V = Values[I];
-    if (V.IsText())
-      Box[I] = LengthToPixels(V.AsText(), false, BaseWidth, Em, Ex, Default);
-    else if (V.IsInteger() && V.AsInteger() != UnsetLength)
-      Box[I] = V.AsInteger();
-    else
-      Box[I] = UnsetLength;
+    Box[I] = ResolveLength(Values[I], BaseWidth, Em, Ex, Default, UnsetLength);
   };
   for (int I = piMarginTop; I <= piMarginLeft; ++I) Resolve(I, 0);
   Resolve(piWidth, AutoLength);

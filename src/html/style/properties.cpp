@@ -1,5 +1,8 @@
 #include "html/style/properties.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "html/style/fonts.h"
 #include "html/style/style_text.h"
 
@@ -86,6 +89,18 @@ bool IsResetSlot(int I) {
 bool IsNotInheritedSlot(int I) {
   return I == piBorderStyle || I == piBackgroundColor || I == piBorderColor ||
          (I >= piBackgroundImage && I <= piPosition) || I == piFloat || I == piClear;
+}
+
+// The code of the slot's keyword; false (Code untouched) for any other value.
+bool KeywordCode(const TPropertyValue& Slot,
+                 std::initializer_list<std::pair<const char*, int>> Keywords, int& Code) {
+  for (const auto& [Keyword, KeywordValue] : Keywords) {
+    if (Slot.IsText(Keyword)) {
+      Code = KeywordValue;
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -195,46 +210,17 @@ bool TProperties::BackgroundImageUrl(std::string& Url) const {
 }
 
 bool TProperties::VerticalAlignment(int& Code) const {
-  const TPropertyValue& Slot = Slots[piVerticalAlign];
-  if (Slot.IsText("top") || Slot.IsText("text-top"))
-    Code = 1;
-  else if (Slot.IsText("middle"))
-    Code = 2;
-  else if (Slot.IsText("baseline"))
-    Code = 3;
-  else if (Slot.IsText("bottom"))
-    Code = 4;
-  else
-    return false;
-  return true;
+  return KeywordCode(Slots[piVerticalAlign],
+                     {{"top", 1}, {"text-top", 1}, {"middle", 2}, {"baseline", 3}, {"bottom", 4}},
+                     Code);
 }
 
 bool TProperties::FloatSide(int& Code) const {
-  const TPropertyValue& Slot = Slots[piFloat];
-  if (Slot.IsText("left"))
-    Code = 5;
-  else if (Slot.IsText("right"))
-    Code = 6;
-  else if (Slot.IsText("none"))
-    Code = 0;
-  else
-    return false;
-  return true;
+  return KeywordCode(Slots[piFloat], {{"left", 5}, {"right", 6}, {"none", 0}}, Code);
 }
 
 bool TProperties::ClearSide(int& Code) const {
-  const TPropertyValue& Slot = Slots[piClear];
-  if (Slot.IsText("left"))
-    Code = 1;
-  else if (Slot.IsText("right"))
-    Code = 2;
-  else if (Slot.IsText("both"))
-    Code = 3;
-  else if (Slot.IsText("none"))
-    Code = 0;
-  else
-    return false;
-  return true;
+  return KeywordCode(Slots[piClear], {{"left", 1}, {"right", 2}, {"both", 3}, {"none", 0}}, Code);
 }
 
 uint8_t TProperties::ListBulletKind() const {
