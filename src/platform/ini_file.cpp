@@ -58,8 +58,9 @@ std::string ValueOf(const std::string& line) {
   return v;
 }
 
+// The name on disk: windows-1251 bytes become the disk's names, backslashes and case resolved.
 QString NativeName(const std::string& name) {
-  return QFile::decodeName(QByteArray::fromStdString(name));
+  return QFile::decodeName(QByteArray::fromStdString(platform::ResolveToDisk(name)));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/files.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -118,6 +119,28 @@ TEST_F(IniFileTest, UnwritableFolderFailsQuietly) {
   TIniFile ini((dir_ / "no" / "such" / "folder.ini").string());
   EXPECT_FALSE(ini.WriteString("s", "k", "v"));
   EXPECT_EQ(ini.ReadString("s", "k", "d"), "d");
+}
+
+TEST_F(IniFileTest, NamesAreWindows1251AndResolvedLikeEveryOpenedFile) {
+  // A folder "Книги" on disk (UTF-8) holding CONFIG.INI, named in windows-1251 bytes, in
+  // another case and with a backslash, as a program made on Windows names it.
+  const fs::path folder = dir_ / "\xD0\x9A\xD0\xBD\xD0\xB8\xD0\xB3\xD0\xB8";
+  fs::create_directories(folder);
+  std::ofstream(folder / "CONFIG.INI", std::ios::binary) << "[common]\r\nNamed=Book\r\n";
+  platform::ClearPathCache();
+  const std::string named = dir_.string() + "/\xCA\xED\xE8\xE3\xE8";
+  TIniFile config(named + "\\config.ini");
+  EXPECT_EQ(config.ReadString("common", "Named", "Error"), "Book");
+  EXPECT_TRUE(config.WriteString("common", "Extra", "1"));
+  EXPECT_EQ(Read((folder / "CONFIG.INI").string()), "[common]\r\nNamed=Book\r\nExtra=1\r\n");
+
+  // A new file goes into the folder of that name, not into one named by the raw bytes.
+  TIniFile marks(named + "/quellwick.ini");
+  EXPECT_TRUE(marks.WriteString("\xD2\xF0\xE0\xE2\xED\xE8\xEA", "Link0", "a;1;\\b"));
+  EXPECT_EQ(Read((folder / "quellwick.ini").string()),
+            "[\xD2\xF0\xE0\xE2\xED\xE8\xEA]\r\nLink0=a;1;\\b\r\n");
+  EXPECT_EQ(marks.ReadString("\xF2\xF0\xE0\xE2\xED\xE8\xEA", "link0", ""), "a;1;\\b");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 }  // namespace

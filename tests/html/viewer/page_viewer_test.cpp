@@ -247,6 +247,39 @@ TEST_F(PageViewerLoadTest, MissingFileRaisesAndLeavesThePageAsItWas) {
   EXPECT_EQ(viewer.PageFileName(), a);
 }
 
+TEST_F(PageViewerLoadTest, HistoryTakesTheLeftPageOnlyWhenTheFileChanges) {
+  viewer.SetHistoryMaxCount(6);
+  const std::string a = folder.Write("a.htm", "<title>Page A</title>");
+  const std::string b = folder.Write("b.htm", "<title>Page B</title>");
+  viewer.OpenPage(a);
+  int changes = 0;
+  viewer.OnHistoryChange = [&](TObject*) { ++changes; };
+
+  // The shown file again, with or without an anchor, and a missing file add nothing.
+  viewer.OpenPage(a);
+  viewer.OpenPage(a + "#top");
+  EXPECT_THROW(viewer.OpenPage(folder.Path("gone.htm")), EInOutError);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(viewer.PageTitle(), "Page A");
+  EXPECT_EQ(viewer.PageFileName(), a);
+
+  // The same file named in another letter case counts as another file.
+  const std::string upper = folder.Path("A.HTM");
+  viewer.OpenPage(upper);
+  EXPECT_EQ(viewer.PageFileName(), upper);
+  EXPECT_EQ(changes, 1);
+  viewer.OpenPage(b);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(viewer.PageTitle(), "Page B");
+
+  const char* const shown[] = {b.c_str(), upper.c_str(), a.c_str()};
+  for (int pos = 0; pos < 3; ++pos) {
+    viewer.SetHistoryPos(pos);
+    EXPECT_EQ(viewer.HistoryPos(), pos);
+    EXPECT_EQ(viewer.PageFileName(), shown[pos]) << pos;
+  }
+}
+
 TEST_F(PageViewerLoadTest, EmptyNameDoesNothing) {
   int processing = 0;
   viewer.OnProcessing = [&](TObject*, bool) { ++processing; };
