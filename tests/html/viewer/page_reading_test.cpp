@@ -7,12 +7,14 @@
 
 #include "html/document/font_runs.h"
 #include "html/document/text_section.h"
+#include "html/reader/document_building.h"
 #include "html/reader/style_stack.h"
 #include "html/style/colors.h"
 #include "html/style/fonts.h"
 #include "html/viewer/page_viewer.h"
 #include "platform/bitmap.h"
 #include "platform/controls.h"
+#include "platform/memory_stream.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -140,6 +142,37 @@ TEST_F(PageReadingTest, CyrillicPageWithColoursAndMarginsShowsItsText) {
   EXPECT_EQ(differences, 0);
   // Cyrillic glyphs, not a substitute for each byte: its width is the canvas's width.
   EXPECT_NEAR(ink.Right - ink.Left, c->TextWidth(kText), 3);
+}
+
+// With a stream handler, linked sheets come from it and the file is never read.
+TEST_F(PageReadingTest, LinkedSheetComesFromTheStreamHandler) {
+  folder.Write("s.css", "from the file");
+  TMemoryStream sheet;
+  const std::string bytes = "p { color: red }";
+  sheet.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+  std::vector<std::string> asked;
+  bool give = true;
+  viewer.OnhtStreamRequest = [&](TObject* sender, const std::string& src, TMemoryStream*& stream) {
+    EXPECT_EQ(sender, &viewer);
+    asked.push_back(src);
+    stream = give ? &sheet : nullptr;
+  };
+  std::string text = "unset", base = "unset";
+  bool loaded = false;
+  viewer.OnInclude = [&](TObject*, const std::string&, TStringList*, const char*&, int&) {
+    loaded = LoadLinkedSheet("s.css", text, base);
+  };
+  viewer.OpenPage(folder.Write("a.htm", "<link rel=stylesheet href=\"s.css\">after<!--#probe-->"));
+  EXPECT_EQ(asked, (std::vector<std::string>{"s.css", "s.css"}));
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(text, bytes);
+  EXPECT_EQ(base, "");
+  EXPECT_EQ(AllText(viewer.Document()), "after");
+
+  // A handler that gives no stream loads nothing, not even the file.
+  give = false;
+  viewer.OpenPage(folder.Write("b.htm", "x<!--#probe-->"));
+  EXPECT_FALSE(loaded);
 }
 
 TEST_F(PageReadingTest, DamagedAndDeepPagesOpenAndKeepWhatWasBuilt) {
