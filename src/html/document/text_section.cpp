@@ -12,6 +12,7 @@
 #include "html/reader/html_symbols.h"
 #include "html/style/fonts.h"
 #include "html/style/properties.h"
+#include "html/style/style_text.h"
 
 namespace {
 
@@ -47,12 +48,6 @@ TPtrList<TFontObj>* DocumentLinkRuns(TSectionList* document) {
 
 bool IsSpace(char c) {
   return c == ' ' || c == HardSpace;
-}
-
-std::string LowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
 }
 
 // Drops a leading character of the token when it is one of the given ones.
@@ -205,7 +200,7 @@ void TSection::AppendTextRun(TokenObj& token) {
     for (size_t i = 0; i < TextBuffer.size() && onlyFloats; ++i) {
       const char c = TextBuffer[i];
       TFloatingObj* object = InlineObjects.ObjectAtPosition(int(i));
-      onlyFloats = (c == ImageMarker || c == NoBreakImageMarker) && object && object->IsFloat();
+      onlyFloats = IsObjectMarker(c) && object && object->IsFloat();
     }
     if (onlyFloats) DropLeading(token, ' ', HardSpace);
   }

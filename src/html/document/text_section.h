@@ -28,6 +28,14 @@ inline constexpr char NoBreakImageMarker = 7;
 inline constexpr char LineBreakMarker = 8;
 inline constexpr char HardSpace = char(160);
 
+// Markers that stand for a picture, or for a form control, in the buffer.
+inline bool IsObjectMarker(char c) {
+  return c == ImageMarker || c == NoBreakImageMarker;
+}
+inline bool IsControlMarker(char c) {
+  return c == ControlMarker || c == NoBreakControlMarker;
+}
+
 // A run of consecutive source positions starting at a buffer offset.
 struct IndexObj {
   int DocOffset;
