@@ -755,6 +755,18 @@ TEST_F(PageViewerScrollTest, KeysAndWheelScroll) {
   ExpectBands(100);
   viewer.DoMouseWheel({}, 1200, Point(10, 10));
   EXPECT_EQ(viewer.ScrollY(), 0);
+
+  // The key handler runs first and may take the key for itself.
+  viewer.OnKeyDown = [](TObject*, uint16_t& key, TShiftState) {
+    if (key == VK_END) key = 0;
+  };
+  uint16_t end = VK_END;
+  viewer.KeyDown(end, {});
+  EXPECT_EQ(viewer.ScrollY(), 0);
+  uint16_t next = VK_NEXT;
+  viewer.KeyDown(next, {});
+  EXPECT_EQ(viewer.ScrollY(), 132);
+  ExpectBands(100);
 }
 
 TEST_F(PageViewerScrollTest, WideDocumentsScrollSideways) {
