@@ -814,6 +814,31 @@ TEST_F(PageViewerScrollTest, PaintsOnlyTheExposedRectangle) {
   }
 }
 
+TEST_F(PageViewerScrollTest, PaintsNothingWhileLayingOut) {
+  const std::string a = folder.Write("a.htm");
+  OpenBands(a, 10, 100);
+  const int w = viewer.SurfaceWidth();
+  const int h = viewer.SurfaceHeight();
+  TBitmap during;
+  during.SetSize(w, h);
+  during.Canvas()->Brush()->Color = clFuchsia;
+  during.Canvas()->FillRect(Rect(0, 0, w, h));
+  bool asked = false;
+  // A paint asked for halfway through a layout, when the bands above are laid out and
+  // the rest are not, must leave the surface alone.
+  BandAt(viewer.Document(), 5)->OnLayout = [&] {
+    if (asked) return;
+    asked = true;
+    viewer.PaintPanel()->PaintRectTo(during.Canvas(), Rect(0, 0, w, h));
+  };
+  viewer.SetBounds(0, 0, 210, 150);
+  ASSERT_TRUE(asked);
+  for (int y : {0, h / 2, h - 1}) {
+    EXPECT_EQ(during.Canvas()->Pixels(w / 2, y), clFuchsia) << y;
+  }
+  ExpectBands(100);
+}
+
 // A 30 by 20 picture in four quadrants.
 std::unique_ptr<TBitmap> QuadrantPicture(TColor rightTop, TColor rightBottom) {
   auto b = std::make_unique<TBitmap>();
