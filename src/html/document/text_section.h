@@ -122,6 +122,8 @@ class TSection : public TSectionBase {
   // Starts a run for the style, or gives the empty last run the new font.
   TFontObj* StartRun(std::unique_ptr<TMyFont> font);
   void AddToLinkRuns(TFontObj* run);
+  // Hover and visited fonts from the style, and a place in the document's link runs.
+  void GiveLinkLooks(TFontObj* run, TProperties* style);
   void SelectRunFont(TCanvas* canvas, int offset, TFontObj*& run);
   // Width of a text stretch in the canvas font.
   int TextExtent(TCanvas* canvas, int start, int count);

@@ -431,6 +431,38 @@ TEST_F(PageViewerLoadTest, RelayoutAtAnotherWidthKeepsTheReadingPosition) {
   EXPECT_EQ(viewer.ScrollY(), Band(4)->TopY + 37);
 }
 
+TEST_F(PageViewerLoadTest, TurningPicturesOffLaysOutAgainAtTheSamePlace) {
+  const std::string a = folder.Write("a.htm");
+  // Sections with pictures in them are taller while pictures are shown.
+  OpenBands(a, 12, 0, [](TSectionList* doc) {
+    for (int i = 0; i < doc->Count(); ++i) {
+      static_cast<TBandSection*>(doc->Items(i))->HeightFor = [doc](int) {
+        return doc->ImagesShown ? 200 : 90;
+      };
+    }
+  });
+  viewer.ScrollToY(Band(4)->TopY + 37);
+  std::vector<bool> states;
+  viewer.OnProcessing = [&](TObject*, bool on) {
+    states.push_back(on);
+    // While busy, a nested change is ignored.
+    if (on) viewer.SetViewImages(true);
+  };
+  viewer.SetViewImages(false);
+  EXPECT_FALSE(viewer.ViewImages());
+  EXPECT_EQ(states, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Band(4)->TopY, 4 * 90);
+  EXPECT_EQ(viewer.ScrollY(), 4 * 90 + 37);
+  EXPECT_EQ(viewer.DocHeight(), 12 * 90);
+
+  // The same value again does nothing.
+  viewer.SetViewImages(false);
+  EXPECT_EQ(states.size(), 2u);
+  viewer.OnProcessing = nullptr;
+  viewer.SetViewImages(true);
+  EXPECT_EQ(viewer.ScrollY(), 4 * 200 + 37);
+}
+
 TEST_F(PageViewerLoadTest, ReadingPositionsBeyondSixteenBits) {
   const std::string a = folder.Write("a.htm");
   // No registered section: a plain Y above 65535 must not be taken for a section.
@@ -755,6 +787,18 @@ TEST_F(PageViewerScrollTest, KeysAndWheelScroll) {
   ExpectBands(100);
   viewer.DoMouseWheel({}, 1200, Point(10, 10));
   EXPECT_EQ(viewer.ScrollY(), 0);
+
+  // The key handler runs first and may take the key for itself.
+  viewer.OnKeyDown = [](TObject*, uint16_t& key, TShiftState) {
+    if (key == VK_END) key = 0;
+  };
+  uint16_t end = VK_END;
+  viewer.KeyDown(end, {});
+  EXPECT_EQ(viewer.ScrollY(), 0);
+  uint16_t next = VK_NEXT;
+  viewer.KeyDown(next, {});
+  EXPECT_EQ(viewer.ScrollY(), 132);
+  ExpectBands(100);
 }
 
 TEST_F(PageViewerScrollTest, WideDocumentsScrollSideways) {
