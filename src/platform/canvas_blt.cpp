@@ -11,7 +11,6 @@
 #include "platform/qt_bridge.h"
 
 using platform::CanvasImpl;
-using platform::kCoordLimit;
 using platform::Lim;
 using platform::LimAll;
 using platform::QRgbOf;

@@ -14,7 +14,6 @@ using platform::CanvasImpl;
 using platform::kCoordLimit;
 using platform::Lim;
 using platform::LimAll;
-using platform::QRgbOf;
 using platform::ToQColor;
 
 namespace {

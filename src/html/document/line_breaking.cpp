@@ -13,12 +13,6 @@
 
 namespace {
 
-bool IsObjectMarker(char c) {
-  return c == ImageMarker || c == NoBreakImageMarker;
-}
-bool IsControlMarker(char c) {
-  return c == ControlMarker || c == NoBreakControlMarker;
-}
 bool IsMarker(char c) {
   return IsObjectMarker(c) || IsControlMarker(c);
 }

@@ -15,13 +15,6 @@ namespace {
 
 constexpr int NoBound = 32000;
 
-bool IsObjectMarker(char c) {
-  return c == ImageMarker || c == NoBreakImageMarker;
-}
-bool IsControlMarker(char c) {
-  return c == ControlMarker || c == NoBreakControlMarker;
-}
-
 }  // namespace
 
 int TSection::PaintContent(TCanvas* canvas, const TRect& clip, IndentManager* indents, int x,

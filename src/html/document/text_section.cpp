@@ -12,6 +12,7 @@
 #include "html/reader/html_symbols.h"
 #include "html/style/fonts.h"
 #include "html/style/properties.h"
+#include "html/style/style_text.h"
 
 namespace {
 
@@ -21,17 +22,16 @@ std::unique_ptr<TMyFont> StyleFont(TProperties* style) {
 std::unique_ptr<TMyFont> StyleLinkFont(TProperties* style) {
   return style ? style->BuildLinkFont() : std::make_unique<TMyFont>();
 }
-std::unique_ptr<TMyFont> StyleHoverFont(TProperties* style, const TMyFont& base) {
-  if (style) return style->BuildHoverFont(base);
+std::unique_ptr<TMyFont> CopyOfFont(const TMyFont& base) {
   auto font = std::make_unique<TMyFont>();
   font->Assign(base);
   return font;
 }
+std::unique_ptr<TMyFont> StyleHoverFont(TProperties* style, const TMyFont& base) {
+  return style ? style->BuildHoverFont(base) : CopyOfFont(base);
+}
 std::unique_ptr<TMyFont> StyleVisitedFont(TProperties* style, const TMyFont& base) {
-  if (style) return style->BuildVisitedFont(base);
-  auto font = std::make_unique<TMyFont>();
-  font->Assign(base);
-  return font;
+  return style ? style->BuildVisitedFont(base) : CopyOfFont(base);
 }
 
 bool AttributeText(TAttributeList* attributes, uint8_t symbol, std::string& text) {
@@ -47,12 +47,6 @@ TPtrList<TFontObj>* DocumentLinkRuns(TSectionList* document) {
 
 bool IsSpace(char c) {
   return c == ' ' || c == HardSpace;
-}
-
-std::string LowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return s;
 }
 
 // Drops a leading character of the token when it is one of the given ones.
@@ -108,10 +102,8 @@ TSection::TSection(TSectionList* document, TAttributeList* attributes, TProperti
   if (link && !link->Url.empty()) {
     run = new TFontObj(this, 0, StyleLinkFont(style));
     run->RunLink.CopyLink(*link);
-    run->FontHover = StyleHoverFont(style, *run->FontPlain);
-    run->FontVisited = StyleVisitedFont(style, *run->FontPlain);
     FontRuns.Add(run);
-    AddToLinkRuns(run);
+    GiveLinkLooks(run, style);
   } else {
     run = new TFontObj(this, 0, StyleFont(style));
     FontRuns.Add(run);
@@ -205,7 +197,7 @@ void TSection::AppendTextRun(TokenObj& token) {
     for (size_t i = 0; i < TextBuffer.size() && onlyFloats; ++i) {
       const char c = TextBuffer[i];
       TFloatingObj* object = InlineObjects.ObjectAtPosition(int(i));
-      onlyFloats = (c == ImageMarker || c == NoBreakImageMarker) && object && object->IsFloat();
+      onlyFloats = IsObjectMarker(c) && object && object->IsFloat();
     }
     if (onlyFloats) DropLeading(token, ' ', HardSpace);
   }
@@ -240,6 +232,12 @@ void TSection::AddToLinkRuns(TFontObj* run) {
   }
 }
 
+void TSection::GiveLinkLooks(TFontObj* run, TProperties* style) {
+  run->FontHover = StyleHoverFont(style, *run->FontPlain);
+  run->FontVisited = StyleVisitedFont(style, *run->FontPlain);
+  AddToLinkRuns(run);
+}
+
 TFontObj* TSection::StartRun(std::unique_ptr<TMyFont> font) {
   TFontObj* last = FontRuns.Last();
   if (int(TextBuffer.size()) == last->RunStart) {
@@ -257,22 +255,14 @@ void TSection::SwitchFont(TProperties* style) {
   const bool isLink = !link.Url.empty();
   TFontObj* run = StartRun(isLink ? StyleLinkFont(style) : StyleFont(style));
   run->RunLink.CopyLink(link);
-  if (isLink) {
-    run->FontHover = StyleHoverFont(style, *run->FontPlain);
-    run->FontVisited = StyleVisitedFont(style, *run->FontPlain);
-    AddToLinkRuns(run);
-  }
+  if (isLink) GiveLinkLooks(run, style);
   run->ScriptShift = SubSupState;
 }
 
 void TSection::BeginLink(int symbol, TSectionList* document, TUrlTarget* link, TProperties* style) {
   const bool isLink = symbol == symHref;
   TFontObj* run = StartRun(isLink ? StyleLinkFont(style) : StyleFont(style));
-  if (isLink) {
-    run->FontHover = StyleHoverFont(style, *run->FontPlain);
-    run->FontVisited = StyleVisitedFont(style, *run->FontPlain);
-    AddToLinkRuns(run);
-  }
+  if (isLink) GiveLinkLooks(run, style);
   run->ScriptShift = SubSupState;
   if (link)
     run->RunLink.CopyLink(*link);

@@ -28,6 +28,14 @@ inline constexpr char NoBreakImageMarker = 7;
 inline constexpr char LineBreakMarker = 8;
 inline constexpr char HardSpace = char(160);
 
+// Markers that stand for a picture, or for a form control, in the buffer.
+inline bool IsObjectMarker(char c) {
+  return c == ImageMarker || c == NoBreakImageMarker;
+}
+inline bool IsControlMarker(char c) {
+  return c == ControlMarker || c == NoBreakControlMarker;
+}
+
 // A run of consecutive source positions starting at a buffer offset.
 struct IndexObj {
   int DocOffset;
@@ -114,6 +122,8 @@ class TSection : public TSectionBase {
   // Starts a run for the style, or gives the empty last run the new font.
   TFontObj* StartRun(std::unique_ptr<TMyFont> font);
   void AddToLinkRuns(TFontObj* run);
+  // Hover and visited fonts from the style, and a place in the document's link runs.
+  void GiveLinkLooks(TFontObj* run, TProperties* style);
   void SelectRunFont(TCanvas* canvas, int offset, TFontObj*& run);
   // Width of a text stretch in the canvas font.
   int TextExtent(TCanvas* canvas, int start, int count);

@@ -1,5 +1,7 @@
 #include "html/reader/document_building.h"
 
+#include <algorithm>
+
 #include "html/core/id_objects.h"
 #include "html/core/url_target.h"
 #include "html/document/section_list.h"
@@ -12,6 +14,7 @@
 #include "platform/control.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
+#include "platform/memory_stream.h"
 
 TSectionList* DocList = nullptr;
 TCellBasic* CurCell = nullptr;
@@ -176,6 +179,17 @@ void NoteHoverColorGiven() {
 
 bool LoadLinkedSheet(const std::string& Href, std::string& Text, std::string& BasePath) {
   TPageViewer* viewer = OwningViewer();
+  if (viewer != nullptr && viewer->OnhtStreamRequest) {
+    // The handler keeps the stream it hands out; the sheet is copied from it.
+    TMemoryStream* stream = nullptr;
+    viewer->OnhtStreamRequest(viewer, Href, stream);
+    if (stream == nullptr || stream->Size() <= 0 || stream->Memory() == nullptr) return false;
+    const auto size =
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(stream->Size()), MaxSheetBytes);
+    Text.assign(reinterpret_cast<const char*>(stream->Memory()), static_cast<std::size_t>(size));
+    BasePath.clear();
+    return true;
+  }
   const std::string fileName = viewer ? viewer->ResolveFileName(Href) : Href;
   if (!platform::ReadFileBytes(fileName, MaxSheetBytes, Text)) return false;
   BasePath = ExtractFilePath(fileName);

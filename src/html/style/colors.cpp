@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "html/core/char_helpers.h"
 #include "html/style/named_colors.h"
 #include "html/style/style_text.h"
 
@@ -66,13 +67,6 @@ bool ParseRgbFunction(std::string_view T, TColor& Color) {
   Color =
       (RgbPart(Parts[0]) + RgbPart(Parts[1]) * 256 + RgbPart(Parts[2]) * 65536) | PaletteRgbFlag;
   return true;
-}
-
-int HexDigit(char C) {
-  if (C >= '0' && C <= '9') return C - '0';
-  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-  if (C >= 'A' && C <= 'F') return C - 'A' + 10;
-  return -1;
 }
 
 }  // namespace

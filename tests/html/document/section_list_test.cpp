@@ -116,6 +116,7 @@ TEST_F(Document, AddSectionDropsAnEmptyParagraphWithoutDanglingEntries) {
   Doc.LinkRuns->Add(FakeRun(RunA));
   Doc.LinkRuns->Add(FakeRun(RunB));
   Doc.HoverLink = FakeRun(RunB);
+  Doc.AwaitedImages->AddObject("a.gif", Empty);
 
   const TObject* EmptyObject = Empty;
   Doc.AddSection(Empty);
@@ -127,6 +128,7 @@ TEST_F(Document, AddSectionDropsAnEmptyParagraphWithoutDanglingEntries) {
   ASSERT_EQ(Doc.LinkRuns->Count(), 1);
   EXPECT_EQ(Doc.LinkRuns->Items(0), FakeRun(Other));
   EXPECT_EQ(Doc.HoverLink, nullptr);
+  EXPECT_EQ(Doc.AwaitedImages->Count(), 0);
 
   Doc.AddSection(nullptr);         // ignored
   TTestSection* Kept = Add(0, 5);  // not a paragraph: kept though it holds nothing

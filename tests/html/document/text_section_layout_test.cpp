@@ -91,6 +91,76 @@ TEST_F(TextSectionLayout, LinesNarrowBesideFloatBands) {
   EXPECT_EQ(curs, s->PosCount);
 }
 
+TEST_F(TextSectionLayout, BreaksBesideFloatBandsAtSeveralWidths) {
+  auto s = NewSection();
+  Append(*s, "abc abc abc abc abc", 0);
+  const int h = LineSpan();
+  const int two = Width("abc abc ") + 2, three = Width("abc abc abc ") + 2;
+  const int tooNarrow = Width("ab");
+  struct Band {
+    bool Left;
+    int X, Top, Bottom;
+  };
+  struct Line {
+    int Start, Chars, Indent, Top;
+  };
+  struct Case {
+    const char* Name;
+    int Width;
+    std::vector<Band> Bands;
+    std::vector<Line> Lines;
+  } cases[] = {
+      {"two words", two, {}, {{0, 8, 0, 0}, {8, 8, 0, h}, {16, 3, 0, 2 * h}}},
+      {"three words", three, {}, {{0, 12, 0, 0}, {12, 7, 0, h}}},
+      {"left float over the first line",
+       three,
+       {{true, three - two, 0, h}},
+       {{0, 8, three - two, 0}, {8, 11, 0, h}}},
+      {"left float over two lines at the wider width",
+       three + 40,
+       {{true, three + 40 - two, 0, 2 * h}},
+       {{0, 8, three + 40 - two, 0}, {8, 8, three + 40 - two, h}, {16, 3, 0, 2 * h}}},
+      {"right float over two lines",
+       three,
+       {{false, two, 0, 2 * h}},
+       {{0, 8, 0, 0}, {8, 8, 0, h}, {16, 3, 0, 2 * h}}},
+      {"floats on both sides",
+       three,
+       {{true, 20, 0, h}, {false, two + 20, 0, h}},
+       {{0, 8, 20, 0}, {8, 11, 0, h}}},
+      // No word fits beside the float: an empty line as tall as the float, then the text.
+      {"float leaves no room for a word",
+       three,
+       {{true, three - tooNarrow, 0, 3 * h}},
+       {{0, 0, 0, 0}, {0, 12, 0, 3 * h}, {12, 7, 0, 4 * h}}},
+  };
+  for (const Case& c : cases) {
+    Indents.ClearBands();
+    Indents.SetLimits(0, c.Width);
+    for (const Band& b : c.Bands) {
+      if (b.Left)
+        Indents.AddLeftBand({b.X, b.Top, b.Bottom, nullptr, false});
+      else
+        Indents.AddRightBand({b.X, b.Top, b.Bottom, nullptr, false});
+    }
+    int maxWidth = 0, curs = 0;
+    const int height =
+        s->ComputeLayout(Canvas, 0, 0, 1000, 1000, c.Width, 0, &Indents, maxWidth, curs);
+    ASSERT_EQ(s->Lines.size(), c.Lines.size()) << c.Name;
+    int y = 0;
+    for (size_t i = 0; i < c.Lines.size(); ++i) {
+      const LineRec& got = s->Lines[i];
+      EXPECT_EQ(got.LineStart, c.Lines[i].Start) << c.Name << " line " << i;
+      EXPECT_EQ(got.CharCount, c.Lines[i].Chars) << c.Name << " line " << i;
+      EXPECT_EQ(got.LineIndent, c.Lines[i].Indent) << c.Name << " line " << i;
+      EXPECT_EQ(y, c.Lines[i].Top) << c.Name << " line " << i;
+      y += got.TotalHeight();
+    }
+    EXPECT_EQ(height, y) << c.Name;
+    EXPECT_EQ(curs, s->PosCount) << c.Name;
+  }
+}
+
 TEST_F(TextSectionLayout, LongWordMovesBelowFloatOrOverflows) {
   auto s = NewSection();
   Append(*s, "abcdefghijkl", 0);

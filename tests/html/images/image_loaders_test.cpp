@@ -54,6 +54,10 @@ TEST(LoadBitmapFile, LoadsBmpAndJfifOnlyAndNeverFails) {
       {"d.gif", fixtures::GifWithTransparency(1, 0, false, false), false, 0, 0},
       {"e.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + std::string(40, '\0'), false,
        0, 0},
+      {"f.png",
+       std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + std::string(17, '\0') +
+           std::string("\0\0\0\x01tRNS\0", 9) + std::string(4, '\0'),
+       false, 0, 0},
       {"header-cut.bmp", bmp.substr(0, 30), false, 0, 0},
       // Rows cut short still give the picture, as far as it goes.
       {"pixels-cut.bmp", bmp.substr(0, 60), true, 4, 3},

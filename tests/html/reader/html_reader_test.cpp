@@ -55,6 +55,51 @@ std::string AllText(TSectionList* doc) {
   return all;
 }
 
+// The source position of every character of a finished section, from its index.
+std::vector<int> SourcePositionsOf(const TSection& s) {
+  std::vector<int> out;
+  for (int i = 0; i < int(s.TextBuffer.size()); ++i) {
+    int pos = -1;
+    for (const IndexObj& run : s.SourceIndex)
+      if (run.DocOffset <= i) pos = run.SourceStart + (i - run.DocOffset);
+    out.push_back(pos);
+  }
+  return out;
+}
+
+TEST(HtmlReader, TextOfSmallPagesWithItsSourcePositions) {
+  struct Case {
+    std::string page;
+    std::string text;
+    std::vector<int> positions;
+  } cases[] = {
+      {"a  b", "a b", {0, 1, 3}},
+      {"  lead", "lead", {2, 3, 4, 5}},
+      {"a\tb", "a b", {0, 1, 2}},
+      {"<b>a</b>\r\n  b", "a b", {3, 8, 12}},
+      {"x&amp;y", "x&y", {0, 1, 6}},
+      {"x &hellip; y", "x ... y", {0, 1, 2, 3, 4, 10, 11}},
+      {"&nbsp;&nbsp;a",
+       "\xA0\xA0"
+       "a",
+       {0, 6, 12}},
+      {"&#1046;&#8212;&am", "\xC6\x97&am", {0, 7, 14, 15, 16}},
+      {"a<!-- c -->b", "ab", {0, 11}},
+      {"a<!DOCTYPE x>b", "ab", {0, 13}},
+      {"\xCF\xF0\xE8 <i>\xE2\xE5</i>", "\xCF\xF0\xE8 \xE2\xE5", {0, 1, 2, 3, 7, 8}},
+      {"<title>t</title>\r\nbody", "body", {18, 19, 20, 21}},
+  };
+  for (const Case& c : cases) {
+    auto doc = NewDocument();
+    Parse(doc.get(), c.page);
+    std::vector<TSection*> sections;
+    CollectSections(doc.get(), sections);
+    ASSERT_EQ(sections.size(), 1u) << c.page;
+    EXPECT_EQ(sections[0]->TextBuffer, c.text) << c.page;
+    EXPECT_EQ(SourcePositionsOf(*sections[0]), c.positions) << c.page;
+  }
+}
+
 TEST(HtmlReader, TitleAndBaseReachTheViewer) {
   auto doc = NewDocument();
   Parse(doc.get(),

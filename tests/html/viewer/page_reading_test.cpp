@@ -1,18 +1,22 @@
 // Real page files opened through the viewer: head, BODY colours and margins, a
 // windows-1251 page on screen, and damaged or deeply nested files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
 
 #include "html/document/font_runs.h"
 #include "html/document/text_section.h"
+#include "html/reader/document_building.h"
 #include "html/reader/style_stack.h"
 #include "html/style/colors.h"
 #include "html/style/fonts.h"
 #include "html/viewer/page_viewer.h"
 #include "platform/bitmap.h"
 #include "platform/controls.h"
+#include "platform/exceptions.h"
+#include "platform/memory_stream.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -140,6 +144,55 @@ TEST_F(PageReadingTest, CyrillicPageWithColoursAndMarginsShowsItsText) {
   EXPECT_EQ(differences, 0);
   // Cyrillic glyphs, not a substitute for each byte: its width is the canvas's width.
   EXPECT_NEAR(ink.Right - ink.Left, c->TextWidth(kText), 3);
+}
+
+// With a stream handler, linked sheets come from it and the file is never read.
+TEST_F(PageReadingTest, LinkedSheetComesFromTheStreamHandler) {
+  folder.Write("s.css", "from the file");
+  TMemoryStream sheet;
+  const std::string bytes = "p { color: red }";
+  sheet.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+  std::vector<std::string> asked;
+  bool give = true;
+  viewer.OnhtStreamRequest = [&](TObject* sender, const std::string& src, TMemoryStream*& stream) {
+    EXPECT_EQ(sender, &viewer);
+    asked.push_back(src);
+    stream = give ? &sheet : nullptr;
+  };
+  std::string text = "unset", base = "unset";
+  bool loaded = false;
+  viewer.OnInclude = [&](TObject*, const std::string&, TStringList*, const char*&, int&) {
+    loaded = LoadLinkedSheet("s.css", text, base);
+  };
+  viewer.OpenPage(folder.Write("a.htm", "<link rel=stylesheet href=\"s.css\">after<!--#probe-->"));
+  EXPECT_EQ(asked, (std::vector<std::string>{"s.css", "s.css"}));
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(text, bytes);
+  EXPECT_EQ(base, "");
+  EXPECT_EQ(AllText(viewer.Document()), "after");
+
+  // A handler that gives no stream loads nothing, not even the file.
+  give = false;
+  viewer.OpenPage(folder.Write("b.htm", "x<!--#probe-->"));
+  EXPECT_FALSE(loaded);
+}
+
+// Reading a pipe would wait for a writer for ever; a device never ends.
+TEST_F(PageReadingTest, PagesAndSheetsThatAreNoRegularFilesAreNotRead) {
+  const std::string pipe = folder.Path("pipe.htm");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string page = folder.Write("page.htm", "<title>P</title>text");
+  viewer.OpenPage(page);
+  for (const std::string& bad : {pipe, std::string("/dev/zero"), folder.Path("")}) {
+    EXPECT_THROW(viewer.OpenPage(bad), EInOutError) << bad;
+    EXPECT_EQ(viewer.PageFileName(), page) << bad;
+  }
+  const std::string linking = folder.Write(
+      "links.htm",
+      "<link rel=stylesheet href=\"pipe.htm\"><link rel=stylesheet href=\"/dev/zero\">after");
+  viewer.OpenPage(linking);
+  EXPECT_EQ(viewer.PageFileName(), linking);
+  EXPECT_EQ(AllText(viewer.Document()), "after");
 }
 
 TEST_F(PageReadingTest, DamagedAndDeepPagesOpenAndKeepWhatWasBuilt) {

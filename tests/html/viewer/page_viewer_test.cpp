@@ -247,6 +247,39 @@ TEST_F(PageViewerLoadTest, MissingFileRaisesAndLeavesThePageAsItWas) {
   EXPECT_EQ(viewer.PageFileName(), a);
 }
 
+TEST_F(PageViewerLoadTest, HistoryTakesTheLeftPageOnlyWhenTheFileChanges) {
+  viewer.SetHistoryMaxCount(6);
+  const std::string a = folder.Write("a.htm", "<title>Page A</title>");
+  const std::string b = folder.Write("b.htm", "<title>Page B</title>");
+  viewer.OpenPage(a);
+  int changes = 0;
+  viewer.OnHistoryChange = [&](TObject*) { ++changes; };
+
+  // The shown file again, with or without an anchor, and a missing file add nothing.
+  viewer.OpenPage(a);
+  viewer.OpenPage(a + "#top");
+  EXPECT_THROW(viewer.OpenPage(folder.Path("gone.htm")), EInOutError);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(viewer.PageTitle(), "Page A");
+  EXPECT_EQ(viewer.PageFileName(), a);
+
+  // The same file named in another letter case counts as another file.
+  const std::string upper = folder.Path("A.HTM");
+  viewer.OpenPage(upper);
+  EXPECT_EQ(viewer.PageFileName(), upper);
+  EXPECT_EQ(changes, 1);
+  viewer.OpenPage(b);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(viewer.PageTitle(), "Page B");
+
+  const char* const shown[] = {b.c_str(), upper.c_str(), a.c_str()};
+  for (int pos = 0; pos < 3; ++pos) {
+    viewer.SetHistoryPos(pos);
+    EXPECT_EQ(viewer.HistoryPos(), pos);
+    EXPECT_EQ(viewer.PageFileName(), shown[pos]) << pos;
+  }
+}
+
 TEST_F(PageViewerLoadTest, EmptyNameDoesNothing) {
   int processing = 0;
   viewer.OnProcessing = [&](TObject*, bool) { ++processing; };
@@ -396,6 +429,38 @@ TEST_F(PageViewerLoadTest, RelayoutAtAnotherWidthKeepsTheReadingPosition) {
 
   viewer.SetBounds(0, 0, 400, 200);
   EXPECT_EQ(viewer.ScrollY(), Band(4)->TopY + 37);
+}
+
+TEST_F(PageViewerLoadTest, TurningPicturesOffLaysOutAgainAtTheSamePlace) {
+  const std::string a = folder.Write("a.htm");
+  // Sections with pictures in them are taller while pictures are shown.
+  OpenBands(a, 12, 0, [](TSectionList* doc) {
+    for (int i = 0; i < doc->Count(); ++i) {
+      static_cast<TBandSection*>(doc->Items(i))->HeightFor = [doc](int) {
+        return doc->ImagesShown ? 200 : 90;
+      };
+    }
+  });
+  viewer.ScrollToY(Band(4)->TopY + 37);
+  std::vector<bool> states;
+  viewer.OnProcessing = [&](TObject*, bool on) {
+    states.push_back(on);
+    // While busy, a nested change is ignored.
+    if (on) viewer.SetViewImages(true);
+  };
+  viewer.SetViewImages(false);
+  EXPECT_FALSE(viewer.ViewImages());
+  EXPECT_EQ(states, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Band(4)->TopY, 4 * 90);
+  EXPECT_EQ(viewer.ScrollY(), 4 * 90 + 37);
+  EXPECT_EQ(viewer.DocHeight(), 12 * 90);
+
+  // The same value again does nothing.
+  viewer.SetViewImages(false);
+  EXPECT_EQ(states.size(), 2u);
+  viewer.OnProcessing = nullptr;
+  viewer.SetViewImages(true);
+  EXPECT_EQ(viewer.ScrollY(), 4 * 200 + 37);
 }
 
 TEST_F(PageViewerLoadTest, ReadingPositionsBeyondSixteenBits) {
@@ -722,6 +787,18 @@ TEST_F(PageViewerScrollTest, KeysAndWheelScroll) {
   ExpectBands(100);
   viewer.DoMouseWheel({}, 1200, Point(10, 10));
   EXPECT_EQ(viewer.ScrollY(), 0);
+
+  // The key handler runs first and may take the key for itself.
+  viewer.OnKeyDown = [](TObject*, uint16_t& key, TShiftState) {
+    if (key == VK_END) key = 0;
+  };
+  uint16_t end = VK_END;
+  viewer.KeyDown(end, {});
+  EXPECT_EQ(viewer.ScrollY(), 0);
+  uint16_t next = VK_NEXT;
+  viewer.KeyDown(next, {});
+  EXPECT_EQ(viewer.ScrollY(), 132);
+  ExpectBands(100);
 }
 
 TEST_F(PageViewerScrollTest, WideDocumentsScrollSideways) {
@@ -779,6 +856,31 @@ TEST_F(PageViewerScrollTest, PaintsOnlyTheExposedRectangle) {
   for (TPoint p : {Point(30, 89), Point(30, 110), Point(19, 100), Point(60, 100)}) {
     EXPECT_EQ(target.Canvas()->Pixels(p.x, p.y), clFuchsia) << p.x << "," << p.y;
   }
+}
+
+TEST_F(PageViewerScrollTest, PaintsNothingWhileLayingOut) {
+  const std::string a = folder.Write("a.htm");
+  OpenBands(a, 10, 100);
+  const int w = viewer.SurfaceWidth();
+  const int h = viewer.SurfaceHeight();
+  TBitmap during;
+  during.SetSize(w, h);
+  during.Canvas()->Brush()->Color = clFuchsia;
+  during.Canvas()->FillRect(Rect(0, 0, w, h));
+  bool asked = false;
+  // A paint asked for halfway through a layout, when the bands above are laid out and
+  // the rest are not, must leave the surface alone.
+  BandAt(viewer.Document(), 5)->OnLayout = [&] {
+    if (asked) return;
+    asked = true;
+    viewer.PaintPanel()->PaintRectTo(during.Canvas(), Rect(0, 0, w, h));
+  };
+  viewer.SetBounds(0, 0, 210, 150);
+  ASSERT_TRUE(asked);
+  for (int y : {0, h / 2, h - 1}) {
+    EXPECT_EQ(during.Canvas()->Pixels(w / 2, y), clFuchsia) << y;
+  }
+  ExpectBands(100);
 }
 
 // A 30 by 20 picture in four quadrants.
