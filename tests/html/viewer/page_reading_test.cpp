@@ -1,6 +1,7 @@
 // Real page files opened through the viewer: head, BODY colours and margins, a
 // windows-1251 page on screen, and damaged or deeply nested files.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "html/viewer/page_viewer.h"
 #include "platform/bitmap.h"
 #include "platform/controls.h"
+#include "platform/exceptions.h"
 #include "platform/memory_stream.h"
 #include "viewer_fixture.h"
 
@@ -173,6 +175,24 @@ TEST_F(PageReadingTest, LinkedSheetComesFromTheStreamHandler) {
   give = false;
   viewer.OpenPage(folder.Write("b.htm", "x<!--#probe-->"));
   EXPECT_FALSE(loaded);
+}
+
+// Reading a pipe would wait for a writer for ever; a device never ends.
+TEST_F(PageReadingTest, PagesAndSheetsThatAreNoRegularFilesAreNotRead) {
+  const std::string pipe = folder.Path("pipe.htm");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string page = folder.Write("page.htm", "<title>P</title>text");
+  viewer.OpenPage(page);
+  for (const std::string& bad : {pipe, std::string("/dev/zero"), folder.Path("")}) {
+    EXPECT_THROW(viewer.OpenPage(bad), EInOutError) << bad;
+    EXPECT_EQ(viewer.PageFileName(), page) << bad;
+  }
+  const std::string linking = folder.Write(
+      "links.htm",
+      "<link rel=stylesheet href=\"pipe.htm\"><link rel=stylesheet href=\"/dev/zero\">after");
+  viewer.OpenPage(linking);
+  EXPECT_EQ(viewer.PageFileName(), linking);
+  EXPECT_EQ(AllText(viewer.Document()), "after");
 }
 
 TEST_F(PageReadingTest, DamagedAndDeepPagesOpenAndKeepWhatWasBuilt) {
