@@ -126,6 +126,33 @@ TEST_F(MainFormTest, ReadsConfigBooksAndTables) {
   EXPECT_EQ(form->Memo1->Lines()->Count(), 17);
 }
 
+TEST_F(MainFormTest, ConfigFilesWithEitherLineEndReadAlike) {
+  struct Case {
+    const char* name;
+    const char* eol;
+  } cases[] = {{"CR LF", "\r\n"}, {"LF", "\n"}};
+  for (const Case& c : cases) {
+    std::string text;
+    for (const char* p = kConfig; *p != '\0'; ++p) {
+      if (*p == '\r') continue;
+      text += *p == '\n' ? std::string(c.eol) : std::string(1, *p);
+    }
+    folder_.Write("config.ini", text);
+    auto form = Create();
+    EXPECT_EQ(form->BookName, "\xD2\xF0\xE0\xE2\xED\xE8\xEA") << c.name;
+    EXPECT_TRUE(form->ProperCaseOn) << c.name;
+    EXPECT_EQ(form->Memo1->Lines()->Count(), 17) << c.name;
+    ASSERT_EQ(form->ContentTable.size(), 4u) << c.name;
+    EXPECT_EQ(form->ContentTable[0].ItemRemark(), "note a") << c.name;
+    EXPECT_EQ(form->ContentTable[1].ItemCaption(), "B") << c.name;
+    EXPECT_EQ(form->ContentTable[1].ItemRemark(), "") << c.name;
+    EXPECT_EQ(form->MenuTable.size(), 4u) << c.name;
+    EXPECT_EQ(ItemsOf(form->FlatComboBox1->Items()), (std::vector<std::string>{"Ya", "Go"}))
+        << c.name;
+    EXPECT_EQ(form->EngineTable[0].QueryPrefix(), "http://ya/?q=") << c.name;
+  }
+}
+
 TEST_F(MainFormTest, BooleanSwitchesReadAsIntegers) {
   struct Case {
     const char* value;

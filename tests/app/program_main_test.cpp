@@ -8,6 +8,8 @@
 #include "app/backdrop_form.h"
 #include "app/chooser_form.h"
 #include "app/main_form.h"
+#include "app/media_form.h"
+#include "app/search_form.h"
 #include "platform/application.h"
 #include "platform/control_snapshot.h"
 #include "platform/dialogs.h"
@@ -75,6 +77,12 @@ TEST_F(ProgramMainTest, ReaderRoadShowsTheBackdropAndTheMainWindow) {
     Application->Reset();
     bool checked = false;
     Run([&] {
+      // The five windows, main window first; it is the application's main window.
+      ASSERT_GE(Application->Forms().size(), 5u);
+      const std::vector<TForm*> made(Application->Forms().begin(),
+                                     Application->Forms().begin() + 5);
+      EXPECT_EQ(made, (std::vector<TForm*>{MainForm, Form5, FormBG, MediaForm, SearchForm}));
+      EXPECT_EQ(Application->MainForm(), MainForm);
       EXPECT_TRUE(FormBG->Visible());
       EXPECT_FALSE(FormBG->Enabled());
       EXPECT_GE(FormBG->ClientWidth(), 3000);
@@ -150,6 +158,24 @@ TEST_F(ProgramMainTest, ChooserFirstButtonRunsTheReader) {
   EXPECT_TRUE(readerShown);
   EXPECT_TRUE(launched_.empty());
   EXPECT_TRUE(MarksRewritten());
+}
+
+TEST_F(ProgramMainTest, ASecondInstanceKeepsItsChooserUntilAButtonIsPressed) {
+  Config("ExtensionApp=Companion;tools\\run.sh");
+  Application->ShowMainForm = false;
+  bool chooserStayed = false, mainShown = true;
+  Run([&] {
+    // The first instance's answer arrives while the chooser is up.
+    Application->Terminate();
+    platform::PostCall([&] {
+      chooserStayed = Form5->Visible() && Form5->Enabled();
+      Form5->FlatSpeedButton1->Click();
+      mainShown = MainForm->Visible();
+    });
+  });
+  EXPECT_TRUE(chooserStayed);
+  EXPECT_FALSE(mainShown);
+  EXPECT_TRUE(launched_.empty());
 }
 
 TEST_F(ProgramMainTest, ClosingTheChooserEndsTheProgram) {

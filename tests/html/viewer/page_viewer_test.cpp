@@ -463,6 +463,36 @@ TEST_F(PageViewerLoadTest, TurningPicturesOffLaysOutAgainAtTheSamePlace) {
   EXPECT_EQ(viewer.ScrollY(), 4 * 200 + 37);
 }
 
+TEST_F(PageViewerLoadTest, ResizingClampsThePositionAndWaitsWhileBusy) {
+  OpenBands(folder.Write("a.htm"), 10, 100);
+  viewer.ScrollToY(700);
+  viewer.SetBounds(0, 0, 300, 500);
+  EXPECT_EQ(viewer.ScrollY(), 1000 - viewer.SurfaceHeight());
+  // Taller than the document: back to the top.
+  viewer.SetBounds(0, 0, 300, 1200);
+  EXPECT_EQ(viewer.ScrollY(), 0);
+  EXPECT_FALSE(viewer.VScrollBar()->Visible());
+
+  // While busy, a resize only arranges the bars; the layout that follows uses the new size.
+  viewer.SetBounds(0, 0, 300, 200);
+  int layouts = 0;
+  for (int i = 0; i < 10; ++i) Band(i)->OnLayout = [&] { ++layouts; };
+  bool resized = false;
+  viewer.OnProcessing = [&](TObject*, bool on) {
+    if (!on || resized) return;
+    resized = true;
+    viewer.SetBounds(0, 0, 260, 300);
+    EXPECT_EQ(layouts, 0);
+    // The bars follow the new size; the old, wider layout needs the horizontal one.
+    EXPECT_EQ(viewer.SurfaceHeight(), 300 - 2 - viewer.ScrollWidth());
+    EXPECT_TRUE(viewer.HScrollBar()->Visible());
+  };
+  viewer.SetViewImages(false);
+  ASSERT_TRUE(resized);
+  EXPECT_EQ(layouts, 10);
+  EXPECT_EQ(Band(0)->LastWidth, 260 - 3 - viewer.ScrollWidth());
+}
+
 TEST_F(PageViewerLoadTest, ReadingPositionsBeyondSixteenBits) {
   const std::string a = folder.Write("a.htm");
   // No registered section: a plain Y above 65535 must not be taken for a section.
