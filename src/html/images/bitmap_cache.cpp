@@ -27,6 +27,8 @@ int TStringBitmapList::AddObject(const std::string& s, TObject* object) {
   }
   int index = -1;
   if (Sorted() && Find(s, index)) {
+    // The same item again is one more use of it, never a second entry to free twice.
+    if (Objects(index) == object) return index;
     TBitmapItem* old = Item(index);
     if (old == nullptr || old->UseCount <= 0) {
       delete Objects(index);

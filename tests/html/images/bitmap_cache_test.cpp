@@ -149,6 +149,20 @@ TEST_F(ImageCache, ADuplicateNameIsNeitherDroppedNorLeaked) {
   EXPECT_EQ(CountedPicture::alive, 0);
 }
 
+TEST_F(ImageCache, AddingTheSameItemAgainCountsAUse) {
+  for (int released : {0, 1}) {
+    auto* item = new TBitmapItem(new CountedPicture, nullptr, NotTransp);
+    cache.AddObject("P", item);
+    if (released) cache.ReleaseUse("P");
+    cache.AddObject("p", item);
+    EXPECT_EQ(cache.Count(), 1) << released;
+    EXPECT_EQ(item->UseCount, 2 - released);
+    EXPECT_EQ(CountedPicture::alive, 1);
+    cache.Clear();
+    EXPECT_EQ(CountedPicture::alive, 0);
+  }
+}
+
 TEST_F(ImageCache, ClearAndDestructionFreeEveryItem) {
   {
     TStringBitmapList list;

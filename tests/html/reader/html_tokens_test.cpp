@@ -298,6 +298,15 @@ TEST(HtmlTokens, AttributeValues) {
       {"<a title='it\"s'>", symOtherAttribute, 0, "it\"s"},
       {"<meta http-equiv=refresh>", symHttpEquiv, 0, "refresh"},
       {"<input value=x>", symValue, 0, "x"},
+      {"<a href=..\\Pics\\A.HTM>", symHref, 0, "..\\Pics\\A.HTM"},
+      {"<a href=a&amp;b.htm>", symHref, 0, "a&amp;b.htm"},
+      {"<a href=page.htm/>", symHref, 0, "page.htm/"},
+      {"<a href = \"x y\" >", symHref, 0, "x y"},
+      {"<a title='&lt;x&gt;'>", symOtherAttribute, 0, "<x>"},
+      {"<body bgcolor=#FFcc00>", symBgColor, 0, "#FFcc00"},
+      {"<img width=+>", symWidth, 0, "+"},
+      {"<img width=-2147483648>", symWidth, -MaxAttributeNumber, "-2147483648"},
+      {"<img width=\"1e30\">", symWidth, MaxAttributeNumber, "1e30"},
   };
   for (const Case& c : cases) {
     TokenReader r(c.in);

@@ -8,6 +8,7 @@
 #include "html/viewer/page_reading.h"
 #include "html/viewer/paint_panel.h"
 #include "html/viewer/scroll_bar32.h"
+#include "platform/control_snapshot.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
@@ -463,6 +464,36 @@ TEST_F(PageViewerLoadTest, TurningPicturesOffLaysOutAgainAtTheSamePlace) {
   EXPECT_EQ(viewer.ScrollY(), 4 * 200 + 37);
 }
 
+TEST_F(PageViewerLoadTest, ResizingClampsThePositionAndWaitsWhileBusy) {
+  OpenBands(folder.Write("a.htm"), 10, 100);
+  viewer.ScrollToY(700);
+  viewer.SetBounds(0, 0, 300, 500);
+  EXPECT_EQ(viewer.ScrollY(), 1000 - viewer.SurfaceHeight());
+  // Taller than the document: back to the top.
+  viewer.SetBounds(0, 0, 300, 1200);
+  EXPECT_EQ(viewer.ScrollY(), 0);
+  EXPECT_FALSE(viewer.VScrollBar()->Visible());
+
+  // While busy, a resize only arranges the bars; the layout that follows uses the new size.
+  viewer.SetBounds(0, 0, 300, 200);
+  int layouts = 0;
+  for (int i = 0; i < 10; ++i) Band(i)->OnLayout = [&] { ++layouts; };
+  bool resized = false;
+  viewer.OnProcessing = [&](TObject*, bool on) {
+    if (!on || resized) return;
+    resized = true;
+    viewer.SetBounds(0, 0, 260, 300);
+    EXPECT_EQ(layouts, 0);
+    // The bars follow the new size; the old, wider layout needs the horizontal one.
+    EXPECT_EQ(viewer.SurfaceHeight(), 300 - 2 - viewer.ScrollWidth());
+    EXPECT_TRUE(viewer.HScrollBar()->Visible());
+  };
+  viewer.SetViewImages(false);
+  ASSERT_TRUE(resized);
+  EXPECT_EQ(layouts, 10);
+  EXPECT_EQ(Band(0)->LastWidth, 260 - 3 - viewer.ScrollWidth());
+}
+
 TEST_F(PageViewerLoadTest, ReadingPositionsBeyondSixteenBits) {
   const std::string a = folder.Write("a.htm");
   // No registered section: a plain Y above 65535 must not be taken for a section.
@@ -799,6 +830,34 @@ TEST_F(PageViewerScrollTest, KeysAndWheelScroll) {
   viewer.KeyDown(next, {});
   EXPECT_EQ(viewer.ScrollY(), 132);
   ExpectBands(100);
+}
+
+TEST_F(PageViewerScrollTest, TheWholeControlShowsTheBandInViewAfterEachScroll) {
+  OpenBands(folder.Write("a.htm"), 10, 100);
+  const int h = viewer.SurfaceHeight();
+  const int barLeft = viewer.Width() - 1 - viewer.ScrollWidth();
+  // The control as the window shows it: border, surface and bar, painted offscreen.
+  auto expectView = [&](const char* how) {
+    TBitmap shot;
+    platform::SnapshotControl(&viewer, &shot);
+    // The document paints from the surface's second row on.
+    for (int y : {1, 2, h / 2, h - 1}) {
+      EXPECT_EQ(shot.Canvas()->Pixels(1 + 10, 1 + y), ExpectedAt(y, 100))
+          << how << ", row " << y << " at " << viewer.ScrollY();
+      EXPECT_NE(shot.Canvas()->Pixels(barLeft + viewer.ScrollWidth() / 2, 1 + y),
+                ExpectedAt(y, 100))
+          << how << ": the bar covers the right edge";
+    }
+  };
+  expectView("top");
+  viewer.VScrollBar()->Scroll(scTrack, 250);
+  expectView("bar");
+  uint16_t next = VK_NEXT;
+  viewer.KeyDown(next, {});
+  expectView("key");
+  viewer.DoMouseWheel({}, -120, Point(10, 10));
+  EXPECT_EQ(viewer.ScrollY(), 250 + 132 + 60);
+  expectView("wheel");
 }
 
 TEST_F(PageViewerScrollTest, WideDocumentsScrollSideways) {
