@@ -1,11 +1,14 @@
 #include "platform/single_instance.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
 
 #include "platform/application.h"
+#include "platform/files.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -71,6 +74,31 @@ TEST(InstanceChannel, OtherNamesAndNoFirstInstance) {
   EXPECT_FALSE(other.Broadcast(1, 1));
   PumpUntil([] { return false; });
   EXPECT_EQ(messages, 0);
+}
+
+TEST(InstanceChannel, LockAndSocketAreTheUsersOwn) {
+  ScratchFolder dir;
+  const std::string folder = dir.Path() + "/runtime";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  // Without a folder of its own the channel lives in the user's runtime folder.
+  const char* old = getenv("XDG_RUNTIME_DIR");
+  const std::string saved = old != nullptr ? old : "";
+  setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  platform::TInstanceChannel first("Tomarind v 2");
+  if (old != nullptr) {
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  } else {
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+  EXPECT_EQ(first.Folder(), folder);
+  ASSERT_TRUE(first.CreateMutex());
+  for (const char* name : {"/reader-Tomarind_v_2.lock", "/reader-Tomarind_v_2.socket"}) {
+    struct stat st;
+    ASSERT_EQ(stat((folder + name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_uid, getuid()) << name;
+    // Nobody else may write to them, so nobody else may take over or connect.
+    EXPECT_EQ(st.st_mode & 0022, 0u) << name;
+  }
 }
 
 }  // namespace
