@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -222,13 +223,33 @@ TEST_F(MainFormTest, MissingConfigLeavesAWorkingWindow) {
 }
 
 TEST_F(MainFormTest, UnreadableConfigIsLikeAMissingOne) {
-  // A folder where config.ini should be: nothing to read, nothing listed, no crash.
-  folder_.MakeDir("config.ini");
-  auto form = Create();
-  EXPECT_EQ(form->BookName, "Error");
-  EXPECT_EQ(form->Memo1->Lines()->Count(), 0);
-  form->Close();
-  SUCCEED();
+  // Something that is no file where config.ini should be: nothing is read, nothing listed, and
+  // closing still writes the bookmarks.
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+  } cases[] = {
+      {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p); }},
+      {"pipe", [](const std::filesystem::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(folder_.Program() / "config.ini");
+    c.make(folder_.Program() / "config.ini");
+    platform::ClearPathCache();
+    folder_.WriteDrive("quellwick.ini", "[Error]\r\nLink0=Mark;3;\\Book\\index2.htm\r\n");
+    auto form = Create();
+    EXPECT_EQ(form->BookName, "Error") << c.name;
+    EXPECT_EQ(form->CompanionApp, "Error") << c.name;
+    EXPECT_EQ(form->Memo1->Lines()->Count(), 0) << c.name;
+    EXPECT_TRUE(form->ContentTable.empty() && form->MenuTable.empty()) << c.name;
+    EXPECT_EQ(form->FlatComboBox1->Items()->Count(), 0) << c.name;
+    EXPECT_TRUE(form->ButtonBookMark[0]->Visible()) << c.name;
+    std::filesystem::remove(folder_.Drive() / "quellwick.ini");
+    form->Close();
+    EXPECT_EQ(TProgramFolder::Read(folder_.Drive() / "quellwick.ini"),
+              "[Error]\r\nLink0=Mark;3;\\Book\\index2.htm\r\n")
+        << c.name;
+  }
 }
 
 }  // namespace

@@ -120,6 +120,10 @@ TEST_F(ProgramMainTest, ChooserOffersTheBookAndTheCompanionProgram) {
     EXPECT_FALSE(FormBG->Visible());
     EXPECT_EQ(Form5->ClientWidth(), 400);
     EXPECT_EQ(Form5->ClientHeight(), 171);
+    // Centred on the screen, above other windows.
+    EXPECT_EQ(Form5->Left(), (Screen->Width() - Form5->Width()) / 2);
+    EXPECT_EQ(Form5->Top(), (Screen->Height() - Form5->Height()) / 2);
+    EXPECT_EQ(Form5->FormStyle(), fsStayOnTop);
     EXPECT_EQ(Form5->FlatSpeedButton1->Caption(), "\xD2\xF0\xE0\xE2\xED\xE8\xEA");
     // "Справочник растений"
     EXPECT_EQ(Form5->FlatSpeedButton2->Caption(),
@@ -131,6 +135,13 @@ TEST_F(ProgramMainTest, ChooserOffersTheBookAndTheCompanionProgram) {
     EXPECT_EQ(shot.Canvas()->Pixels(16, 104 + 5), clWhite);
     const TColor below = shot.Canvas()->Pixels(200, 160);
     EXPECT_GT(GetBValue(below), GetRValue(below));
+    // Navy under the mouse, maroon again once it leaves.
+    platform::SimulateHover(Form5->FlatSpeedButton1);
+    platform::SnapshotControl(Form5, &shot);
+    EXPECT_EQ(shot.Canvas()->Pixels(16 + 5, 56 + 5), clNavy);
+    platform::SimulateLeave(Form5->FlatSpeedButton1);
+    platform::SnapshotControl(Form5, &shot);
+    EXPECT_EQ(shot.Canvas()->Pixels(16 + 5, 56 + 5), clMaroon);
     std::filesystem::remove(folder_.Drive() / "quellwick.ini");
     Form5->FlatSpeedButton2->Click();
   });

@@ -8,6 +8,7 @@
 #include "html/viewer/page_reading.h"
 #include "html/viewer/paint_panel.h"
 #include "html/viewer/scroll_bar32.h"
+#include "platform/control_snapshot.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
@@ -829,6 +830,34 @@ TEST_F(PageViewerScrollTest, KeysAndWheelScroll) {
   viewer.KeyDown(next, {});
   EXPECT_EQ(viewer.ScrollY(), 132);
   ExpectBands(100);
+}
+
+TEST_F(PageViewerScrollTest, TheWholeControlShowsTheBandInViewAfterEachScroll) {
+  OpenBands(folder.Write("a.htm"), 10, 100);
+  const int h = viewer.SurfaceHeight();
+  const int barLeft = viewer.Width() - 1 - viewer.ScrollWidth();
+  // The control as the window shows it: border, surface and bar, painted offscreen.
+  auto expectView = [&](const char* how) {
+    TBitmap shot;
+    platform::SnapshotControl(&viewer, &shot);
+    // The document paints from the surface's second row on.
+    for (int y : {1, 2, h / 2, h - 1}) {
+      EXPECT_EQ(shot.Canvas()->Pixels(1 + 10, 1 + y), ExpectedAt(y, 100))
+          << how << ", row " << y << " at " << viewer.ScrollY();
+      EXPECT_NE(shot.Canvas()->Pixels(barLeft + viewer.ScrollWidth() / 2, 1 + y),
+                ExpectedAt(y, 100))
+          << how << ": the bar covers the right edge";
+    }
+  };
+  expectView("top");
+  viewer.VScrollBar()->Scroll(scTrack, 250);
+  expectView("bar");
+  uint16_t next = VK_NEXT;
+  viewer.KeyDown(next, {});
+  expectView("key");
+  viewer.DoMouseWheel({}, -120, Point(10, 10));
+  EXPECT_EQ(viewer.ScrollY(), 250 + 132 + 60);
+  expectView("wheel");
 }
 
 TEST_F(PageViewerScrollTest, WideDocumentsScrollSideways) {
