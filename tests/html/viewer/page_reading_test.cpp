@@ -70,10 +70,11 @@ class PageReadingTest : public ::testing::Test {
 TEST_F(PageReadingTest, CyrillicPageWithColoursAndMarginsShowsItsText) {
   const std::string page =
       "<html><head>\r\n"
-      "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n"
       "<title>" +
       kTitle +
-      "</title></head>\r\n"
+      "</title>\r\n<!-- the charset comes after the title -->\r\n"
+      "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n"
+      "</head>\r\n"
       "<body bgcolor=\"#FFFFE0\" text=\"#800000\" marginwidth=30 marginheight=12>\r\n" +
       kText + "<!--#probe--></body></html>\r\n";
   int marginLeft = -1, marginRight = -1, marginTop = -1, marginBottom = -1;
@@ -131,7 +132,11 @@ TEST_F(PageReadingTest, CyrillicPageWithColoursAndMarginsShowsItsText) {
   c->Brush()->Color = background;
   c->Brush()->Style = bsSolid;
   c->FillRect(Rect(0, 0, shot->Width(), shot->Height()));
-  c->SetFont(*font);
+  // Drawn as Cyrillic whatever charset the page's font carries.
+  TFont cyrillic;
+  cyrillic.Assign(*font);
+  cyrillic.SetCharset(RUSSIAN_CHARSET);
+  c->SetFont(cyrillic);
   c->SetTextAlign(TA_BASELINE);
   c->SetBkMode(TRANSPARENT);
   c->SetTextColor(font->Color());
