@@ -153,4 +153,30 @@ TEST(SingleInstance, TwoReadersHandOverOnTheRealSocket) {
   }
 }
 
+TEST(SingleInstance, AReaderThatDiedLeavesNoGuardBehind) {
+  TempFolder dir;
+  const pid_t crashed = StartReader(dir.path);
+  ASSERT_GT(crashed, 0);
+  const auto socket = dir.path / "reader-Tomarind_v_2.socket";
+  const auto until = Clock::now() + std::chrono::seconds(10);
+  while (!fs::exists(socket) && Clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(socket));
+  kill(crashed, SIGKILL);
+  waitpid(crashed, nullptr, 0);
+
+  // Its lock and socket are left over; the next reader is first all the same, and answers.
+  TSingleInstance next(dir.path.string());
+  next.RestoreAndRaise = [] {};
+  next.CheckPreviousInstance();
+  EXPECT_FALSE(next.IsSecond());
+  TSingleInstance second(dir.path.string());
+  bool ended = false;
+  second.SuppressMainForm = [] {};
+  second.TerminateApp = [&] { ended = true; };
+  second.CheckPreviousInstance();
+  EXPECT_TRUE(second.IsSecond());
+  EXPECT_TRUE(PumpUntil([&] { return ended; }));
+}
+
 }  // namespace
