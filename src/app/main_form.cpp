@@ -72,6 +72,7 @@ TMainForm::TMainForm() {
   SetBounds(0, 0, 800, Screen->Height());
   CreateControls();
   WireBookEvents();
+  WireWindowButtons();
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
   DoCreate();

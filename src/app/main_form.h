@@ -124,6 +124,11 @@ class TMainForm : public TForm {
   // Sets the handlers above on their controls.
   void WireBookEvents();
 
+  // The top bar's window buttons: minimise the application, close the main window.
+  void ButtonLayer8Click(TObject* Sender);
+  void ButtonLayer9Click(TObject* Sender);
+  void WireWindowButtons();
+
  private:
   void CreateControls();
   void CreatePageViewer();

@@ -8,6 +8,7 @@
 #include "html/viewer/page_viewer.h"
 #include "platform/control_snapshot.h"
 #include "platform/graphics.h"
+#include "platform/input_simulation.h"
 #include "program_folder.h"
 
 namespace {
@@ -250,6 +251,23 @@ TEST_F(MainFormTest, UnreadableConfigIsLikeAMissingOne) {
               "[Error]\r\nLink0=Mark;3;\\Book\\index2.htm\r\n")
         << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, TheCloseButtonClosesTheWindowAndWritesTheBookmarks) {
+  folder_.Write("config.ini", kConfig);
+  const std::string section = "[\xD2\xF0\xE0\xE2\xED\xE8\xEA]\r\n";
+  folder_.WriteDrive("quellwick.ini", section + "Link0=One; 10;\\b\\index1.htm\r\n");
+  auto form = Create();
+  form->Show();
+  ASSERT_TRUE(form->Visible());
+  platform::SimulateClick(form->ButtonLayer9, 7, 7);
+  EXPECT_FALSE(form->Visible());
+  EXPECT_EQ(TProgramFolder::Read(folder_.Drive() / "quellwick.ini"),
+            section + "Link0=One;10;\\b\\index1.htm\r\n");
 }
 
 }  // namespace
