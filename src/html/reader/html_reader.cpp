@@ -8,6 +8,7 @@
 #include "html/reader/css_parser.h"
 #include "html/reader/document_building.h"
 #include "html/reader/html_tokens.h"
+#include "html/reader/inline_content.h"
 #include "html/reader/style_stack.h"
 #include "html/style/colors.h"
 #include "platform/code_page.h"
@@ -278,16 +279,8 @@ void HeadOnly(const TSymbolSet&) {
     NextToken();
 }
 
-// Until the inline, list and table handlers are in, text reaches the open
-// section and every other construct of theirs is passed over.
-void PendingContent(const TSymbolSet&) {
-  if (CurSymbol == symText) {
-    if (CurSection == nullptr) StartSection(nullptr);
-    AppendTextRun(CurToken);
-  } else if (CurSymbol == symScript) {
-    ParseScript();
-  }
-  NextToken();
+void InlineContent(const TSymbolSet&) {
+  ParseInline();
 }
 
 using TBodyHandler = void (*)(const TSymbolSet& Terminators);
@@ -306,10 +299,11 @@ std::array<TBodyHandler, HtmlSymbolCount> MakeBodyHandlers() {
   h[symCenter] = &ParseCenter;
   h[symDiv] = &ParseDivision;
   h[symForm] = &ParseForm;
-  // Paragraphs, lists and their items.
+  h[symP] = &ParseParagraph;
+  // Lists and their items: passed over until their handlers are in.
   for (THtmlSymbol s :
-       {symP, symOL, symUL, symDir, symMenu, symDL, symAddress, symBlockQuote, symLI, symDD, symDT})
-    h[s] = &PendingContent;
+       {symOL, symUL, symDir, symMenu, symDL, symAddress, symBlockQuote, symLI, symDD, symDT})
+    h[s] = &SkipToken;
   // One inline construct.
   for (THtmlSymbol s :
        {symB,           symI,       symEm,      symStrong,    symU,      symCite,      symVar,
@@ -321,7 +315,7 @@ std::array<TBodyHandler, HtmlSymbolCount> MakeBodyHandlers() {
         symA,           symEndA,    symText,    symTable,     symInput,  symSelect,    symTextArea,
         symEndTextArea, symFont,    symEndFont, symBaseFont,  symMap,    symPage,      symScript,
         symPanel,       symNoBr,    symEndNoBr, symWbr})
-    h[s] = &PendingContent;
+    h[s] = &InlineContent;
   return h;
 }
 

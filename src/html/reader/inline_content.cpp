@@ -1,0 +1,349 @@
+#include "html/reader/inline_content.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "html/core/id_objects.h"
+#include "html/core/url_target.h"
+#include "html/document/section_base.h"
+#include "html/document/section_list.h"
+#include "html/document/text_section.h"
+#include "html/reader/document_building.h"
+#include "html/reader/html_reader.h"
+#include "html/reader/html_tokens.h"
+#include "html/reader/style_stack.h"
+#include "html/style/colors.h"
+#include "platform/code_page.h"
+
+const TSymbolSet InlineSymbols = {
+    symB,        symI,           symEm,     symStrong,    symU,          symCite,      symVar,
+    symTT,       symCode,        symKbd,    symSamp,      symS,          symStrike,    symSpan,
+    symEndB,     symEndI,        symEndEm,  symEndStrong, symEndU,       symEndCite,   symEndVar,
+    symEndTT,    symEndCode,     symEndKbd, symEndSamp,   symEndS,       symEndStrike, symEndSpan,
+    symBR,       symImg,         symA,      symEndA,      symUnknownTag, symText,      symInput,
+    symTextArea, symEndTextArea, symSelect, symFont,      symEndFont,    symBaseFont,  symSub,
+    symEndSub,   symSup,         symEndSup, symBig,       symEndBig,     symSmall,     symEndSmall,
+    symMap,      symPage,        symScript, symEndScript, symPanel,      symNoBr,      symEndNoBr,
+    symWbr};
+
+const TSymbolSet InlineSymbolsNoBr = InlineSymbols - TSymbolSet{symBR};
+
+namespace {
+
+constexpr int FontLevelSizes[7] = {8, 10, 12, 14, 18, 24, 36};
+constexpr int PreFontLevelSizes[7] = {7, 8, 10, 12, 15, 20, 30};
+
+const TSymbolSet HeadingSymbols = InlineSymbols - TSymbolSet{symMap, symPage};
+
+void EnsureSection() {
+  if (CurSection == nullptr) StartSection(nullptr);
+}
+
+void SwitchToTopFont() {
+  if (CurSection != nullptr) CurSection->SwitchFont(TopProp());
+}
+
+// PushProperties with the current tag's class, id and inline style.
+void PushElement(const std::string& TagName) {
+  PushProperties(TagName, TagClass(), TagId(), TagInlineStyle());
+}
+
+void TakeTopBackground() {
+  if (TProperties* top = TopProp()) top->TakeBackgroundColor();
+}
+
+// B, I, SPAN and the like, with their end tags.
+void ParseStyleElement(bool IsStart) {
+  if (IsStart) {
+    PushElement(SymbolToTagName(CurSymbol));
+    TakeTopBackground();
+  } else {
+    PopPropertiesFor(EndSymbolToTagName(CurSymbol));
+  }
+  SwitchToTopFont();
+  NextToken();
+}
+
+void ParseSubSup(bool IsStart) {
+  if (IsStart) {
+    EnsureSection();
+    if (CurSymbol == symSub) SubSupState = 1;
+    if (CurSymbol == symSup) SubSupState = 2;
+    PushElement(SymbolToTagName(CurSymbol));
+    TakeTopBackground();
+  } else {
+    if (CurSymbol == symEndSub || CurSymbol == symEndSup) SubSupState = 0;
+    PopPropertiesFor(EndSymbolToTagName(CurSymbol));
+  }
+  SwitchToTopFont();
+  NextToken();
+}
+
+// The document's id list keys anchors by upper-case name without the "#".
+void RegisterAnchorName(const std::string& Value) {
+  std::string name = platform::UpperCase1251(Value);
+  if (!name.empty() && name[0] == '#') name.erase(0, 1);
+  if (DocList != nullptr && DocList->Names) DocList->Names->AddObject(name, CurSection);
+  CurSection->HasAnchor = true;
+}
+
+void ParseAnchor() {
+  PushElement("a");
+  TakeTopBackground();
+  std::string target;
+  bool hasTarget = false;
+  for (int i = 0; i < TagAttributes->Count(); ++i)
+    if (TagAttributes->Items(i)->Symbol == symTarget) {
+      target = TagAttributes->Items(i)->Value;
+      hasTarget = true;
+    }
+  // The attribute list is walked by index: EndAnchor does not touch it.
+  for (int i = 0; i < TagAttributes->Count(); ++i) {
+    const TAttribute* attr = TagAttributes->Items(i);
+    if (attr->Symbol == symHref) {
+      if (InLink) EndAnchor();
+      InLink = true;
+      CurUrlTarget->SetLink(attr->Value, hasTarget ? target : std::string());
+      PushLinkProperties("a", TagClass(), TagId(), nullptr);
+      TakeTopBackground();
+      if (CurSection != nullptr) CurSection->BeginLink(symHref, DocList, CurUrlTarget, TopProp());
+    } else if (attr->Symbol == symName) {
+      EnsureSection();
+      CurSection->SwitchFont(TopProp());
+      RegisterAnchorName(attr->Value);
+    }
+  }
+  NextToken();
+}
+
+void ParseFontTag() {
+  if (ApplyFontAttributes(CurSymbol, false)) SwitchToTopFont();
+  NextToken();
+}
+
+void ParseHeading() {
+  if (TNestingGuard::Full()) return NextToken();
+  TNestingGuard guard;
+  const std::string name = "h" + std::to_string(HeadingLevel);
+  FinishSection();
+  PushElement(name);
+  ApplyAlignAttribute();
+  TCellBasic* holder = OpenBlock();
+  StartSection(TagAttributes);
+  NextToken();
+  for (;;) {
+    if (CurSymbol == symP)
+      ParseParagraph(TSymbolSet());
+    else if (CurSymbol == symUnknownTag)
+      NextToken();
+    else if (HeadingSymbols.Contains(CurSymbol))
+      ParseInline();
+    else
+      break;
+  }
+  FinishSection();
+  PopPropertiesFor(name);
+  CurCell = holder;
+  if (CurSymbol == symEndH) NextToken();
+}
+
+// Reads the ALIGN, CLASS, ID and inline style of the current tag.
+struct TParagraphTag {
+  std::string Align, Class, Id;
+  std::unique_ptr<TProperties> Style;
+  void Take() {
+    Align = AlignAttribute();
+    Class = TagClass();
+    Id = TagId();
+    const TProperties* style = TagInlineStyle();
+    Style = style ? std::make_unique<TProperties>(*style) : nullptr;
+  }
+};
+
+}  // namespace
+
+void EndAnchor() {
+  if (InLink) {
+    CurUrlTarget->ClearLink();
+    InLink = false;
+    for (int i = 0; i < 3; ++i) PopPropertiesFor("a");
+  }
+  PopPropertiesFor("a");
+  if (CurSection != nullptr) CurSection->BeginLink(symEndA, DocList, CurUrlTarget, TopProp());
+}
+
+bool ApplyFontAttributes(THtmlSymbol Sym, bool InsidePre) {
+  int level = 0;
+  bool hasColor = false;
+  TColor color = clBlack;
+  std::string face;
+  for (int i = 0; i < TagAttributes->Count(); ++i) {
+    const TAttribute* attr = TagAttributes->Items(i);
+    if (attr->Symbol == symSize) {
+      const std::string& text = attr->Value;
+      // Held small before the base level is added, so nothing can overflow.
+      int value = std::clamp(AttributeNumber(text), -100, 100);
+      if (text.size() > 1 && (text[0] == '+' || text[0] == '-')) value += BaseFontLevel;
+      level = std::clamp(value, 1, 7);
+      if (Sym == symBaseFont) BaseFontLevel = level;
+    } else if (attr->Symbol == symColor) {
+      hasColor = ParseColor(attr->Value, false, color);
+    } else if (attr->Symbol == symFace && Sym == symFont && !attr->Value.empty()) {
+      face = attr->Value.substr(0, 50);
+    }
+  }
+  PushProperties("font", std::string(), std::string(), nullptr);
+  if (level == 0 && !hasColor && face.empty()) return false;
+  TProperties* top = TopProp();
+  top->TakeBackgroundColor();
+  if (hasColor)
+    top->AssignOnce(TPropertyValue::Integer(static_cast<std::int32_t>(color | PaletteRgbFlag)),
+                    piColor);
+  if (level > 0) {
+    const int points = InsidePre ? PreFontLevelSizes[level - 1] : FontLevelSizes[level - 1];
+    top->AssignOnce(TPropertyValue::Real(points), piFontSize);
+  }
+  if (!face.empty()) top->AssignOnce(TPropertyValue::Text(face), piFontFamily);
+  return true;
+}
+
+void ParseParagraph(const TSymbolSet& Terminators) {
+  if (Terminators.Contains(symP)) return;
+  if (TNestingGuard::Full()) return NextToken();
+  TNestingGuard guard;
+  FinishSection();
+  SkipBlanks();
+  TParagraphTag tag;
+  tag.Take();
+  NextToken();
+  while (CurSymbol == symP || CurSymbol == symEndP) {
+    if (CurSymbol == symP) tag.Take();
+    SkipBlanks();
+    NextToken();
+  }
+  PushProperties("p", tag.Class, tag.Id, tag.Style.get());
+  if (!tag.Align.empty()) TopProp()->AssignOnce(TPropertyValue::Text(tag.Align), piTextAlign);
+  TCellBasic* holder = OpenBlock();
+  while (!Terminators.Contains(CurSymbol) && InlineSymbols.Contains(CurSymbol)) {
+    if (CurSymbol == symUnknownTag)
+      NextToken();
+    else
+      ParseInline();
+  }
+  FinishSection();
+  PopPropertiesFor("p");
+  CurCell = holder;
+  if (CurSymbol == symEndP) NextToken();
+}
+
+void ParseBreak(const TSymbolSet& Terminators) {
+  if (Terminators.Contains(symBR)) return;
+  TAttribute* clear = nullptr;
+  const bool hasClear = TagAttributes->FindAttribute(symClear, clear);
+  if (CurSection != nullptr && !hasClear) {
+    CurSection->AppendChar(LineBreakMarker, TagPos);
+    NextToken();
+    return;
+  }
+  if (TNestingGuard::Full()) return NextToken();
+  TNestingGuard guard;
+  const int pos = TagPos;
+  FinishSection();
+  PushElement("br");
+  TCellBasic* holder = OpenBlock();
+  StartSection(TagAttributes);
+  SkipBlanks();
+  NextToken();
+  while (!Terminators.Contains(CurSymbol) && InlineSymbolsNoBr.Contains(CurSymbol)) {
+    if (CurSymbol == symUnknownTag)
+      NextToken();
+    else
+      ParseInline();
+  }
+  if (CurSection == nullptr) StartSection(nullptr);
+  CurSection->EnsureNotEmpty(pos);
+  FinishSection();
+  PopPropertiesFor("br");
+  CurCell = holder;
+}
+
+void ParseInline() {
+  switch (CurSymbol) {
+    case symB:
+    case symI:
+    case symEm:
+    case symStrong:
+    case symU:
+    case symCite:
+    case symVar:
+    case symTT:
+    case symCode:
+    case symKbd:
+    case symSamp:
+    case symS:
+    case symStrike:
+    case symSpan:
+      return ParseStyleElement(true);
+    case symEndB:
+    case symEndI:
+    case symEndEm:
+    case symEndStrong:
+    case symEndU:
+    case symEndCite:
+    case symEndVar:
+    case symEndTT:
+    case symEndCode:
+    case symEndKbd:
+    case symEndSamp:
+    case symEndS:
+    case symEndStrike:
+    case symEndSpan:
+      return ParseStyleElement(false);
+    case symBR:
+      return ParseBreak(TSymbolSet());
+    case symH:
+      if (HeadingLevel >= 1 && HeadingLevel <= 6) return ParseHeading();
+      return NextToken();
+    case symA:
+      return ParseAnchor();
+    case symEndA:
+      EndAnchor();
+      return NextToken();
+    case symText:
+      EnsureSection();
+      AppendTextRun(CurToken);
+      return NextToken();
+    case symFont:
+    case symBaseFont:
+      return ParseFontTag();
+    case symEndFont:
+      PopPropertiesFor("font");
+      SwitchToTopFont();
+      return NextToken();
+    case symSub:
+    case symSup:
+    case symBig:
+    case symSmall:
+      return ParseSubSup(true);
+    case symEndSub:
+    case symEndSup:
+    case symEndBig:
+    case symEndSmall:
+      return ParseSubSup(false);
+    case symScript:
+      ParseScript();
+      return NextToken();
+    case symNoBr:
+    case symEndNoBr:
+      NoWrapMode = CurSymbol == symNoBr;
+      return NextToken();
+    case symWbr:
+      if (CurSection != nullptr && NoWrapMode) CurSection->AppendChar(' ', TagPos);
+      return NextToken();
+    default:
+      // Pictures, panels, form controls, maps, rules, page breaks, PRE and
+      // TABLE are passed over until their builders are in.
+      return NextToken();
+  }
+}
