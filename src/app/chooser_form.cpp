@@ -22,11 +22,7 @@ TForm5::TForm5() {
   ImageLayer1->SetAlign(alClient);
   PaintChooserBackground(ImageLayer1->Picture());
 
-  TFont caption;
-  caption.SetName("MS Sans Serif");
-  caption.SetHeight(-13);
-  caption.SetStyle({fsBold});
-  caption.SetColor(clYellow);
+  const TFont caption = InterfaceFont(13, true, clYellow);
   auto makeButton = [&](int top) {
     auto* b = new TFlatSpeedButton(ImageLayer1);
     b->SetBounds(16, top, 369, 33);

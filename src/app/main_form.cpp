@@ -24,12 +24,7 @@ constexpr TColor kMarkSetRed = RGB(207, 37, 31);
 
 // "MS Sans Serif" Height pixels high.
 void UseFont(TControl* control, int height, bool bold, TColor colour) {
-  TFont f;
-  f.SetName("MS Sans Serif");
-  f.SetHeight(-height);
-  f.SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{});
-  f.SetColor(colour);
-  control->SetFont(f);
+  control->SetFont(InterfaceFont(height, bold, colour));
 }
 
 TPanel* NewPanel(TWinControl* parent, int l, int t, int w, int h) {

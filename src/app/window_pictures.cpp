@@ -27,12 +27,7 @@ void Start(TBitmap* p, int w, int h, TColor top, TColor bottom) {
 }
 
 void Words(TCanvas* c, int height, bool bold, TColor colour) {
-  TFont f;
-  f.SetName("MS Sans Serif");
-  f.SetHeight(-height);
-  f.SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{});
-  f.SetColor(colour);
-  c->SetFont(f);
+  c->SetFont(InterfaceFont(height, bold, colour));
   c->SetBkMode(TRANSPARENT);
 }
 
@@ -178,4 +173,13 @@ void PaintChooserBackground(TBitmap* Picture) {
   }
   c->Brush()->Color = RGB(255, 230, 174);
   c->FrameRect(Rect(0, 0, 400, 171));
+}
+
+TFont InterfaceFont(int Height, bool Bold, TColor Colour) {
+  TFont f;
+  f.SetName("MS Sans Serif");
+  f.SetHeight(-Height);
+  f.SetStyle(Bold ? TFontStyles{fsBold} : TFontStyles{});
+  f.SetColor(Colour);
+  return f;
 }

@@ -2,7 +2,12 @@
 // The pictures of the reader's bars, panels, buttons and icons. The words on the picture
 // buttons are part of these pictures, drawn where the buttons lie.
 
+#include "platform/font.h"
+
 class TBitmap;
+
+// The interface font: "MS Sans Serif", Height pixels high.
+TFont InterfaceFont(int Height, bool Bold, TColor Colour);
 
 enum TMediaIcon { miPicture, miSound, miVideo, miWebLink, miProgram };
 
