@@ -8,6 +8,7 @@
 #include "html/images/dib.h"
 #include "html/images/display_palette.h"
 #include "html/images/jpeg_mod.h"
+#include "html/images/picture_limits.h"
 #include "html/images/picture_module.h"
 #include "platform/bitmap.h"
 #include "platform/files.h"
@@ -99,18 +100,39 @@ bool BmpSizeAcceptable(const uint8_t* data, size_t size) {
   const uint32_t infoSize = ReadLe(data + 14, 4);
   int64_t width = 0;
   int64_t height = 0;
+  uint32_t bitCount = 0;
+  uint32_t compression = 0;
   if (infoSize == 12) {
     width = static_cast<int16_t>(ReadLe(data + 18, 2));
     height = static_cast<int16_t>(ReadLe(data + 20, 2));
-  } else if (infoSize >= 40 && size >= 30) {
+    bitCount = ReadLe(data + 24, 2);
+  } else if (infoSize >= 40 && size >= 34) {
     width = static_cast<int32_t>(ReadLe(data + 18, 4));
     height = static_cast<int32_t>(ReadLe(data + 22, 4));
+    bitCount = ReadLe(data + 28, 2);
+    compression = ReadLe(data + 30, 4);
   } else {
     return false;
   }
   // A negative height marks rows stored top-down.
   height = height < 0 ? -height : height;
-  return width > 0 && height > 0 && width * height <= platform::kMaxBitmapPixels;
+  if (!PictureSizeAllowed(width, height) || bitCount == 0 || bitCount > 32) {
+    return false;
+  }
+  // Uncompressed rows (plain or with bit fields) must all be in the file, bar the padding of
+  // the last one: a short file claiming millions of rows is no picture.
+  constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
+  if (compression == kRgb || compression == kBitFields || compression == kAlphaBitFields) {
+    const uint64_t headers = 14ULL + infoSize;
+    const uint64_t stated = ReadLe(data + 10, 4);
+    const uint64_t start = stated >= headers ? stated : headers;
+    const uint64_t bits = static_cast<uint64_t>(width) * bitCount;
+    const uint64_t rowBytes = (bits + 31) / 32 * 4;
+    const uint64_t lastRow = (bits + 7) / 8;
+    const uint64_t needed = start + (static_cast<uint64_t>(height) - 1) * rowBytes + lastRow;
+    return needed <= size;
+  }
+  return true;
 }
 
 std::unique_ptr<TBitmap> LoadBitmapFile(const std::string& fileName, bool adapt) {
