@@ -9,10 +9,9 @@ namespace {
 TEST(BookListTest, ListsBookFoldersSortedWithoutRegardToCase) {
   TProgramFolder folder;
   // Names in windows-1251: Травы, ёлки, Арбуз, жук, ель.
-  for (const std::string name :
-       {"\xD2\xF0\xE0\xE2\xFB", "\xB8\xEB\xEA\xE8", "\xC0\xF0\xE1\xF3\xE7", "\xE6\xF3\xEA",
-        "\xE5\xEB\xFC", "beta", "Alpha",
-        "+Herbs", "Photos", "IMAGES", "photos", "images", ".hidden", "."})
+  for (const std::string name : {"\xD2\xF0\xE0\xE2\xFB", "\xB8\xEB\xEA\xE8", "\xC0\xF0\xE1\xF3\xE7",
+                                 "\xE6\xF3\xEA", "\xE5\xEB\xFC", "beta", "Alpha", "+Herbs",
+                                 "Photos", "IMAGES", "photos", "images", ".hidden", "."})
     folder.MakeDir(platform::NameToDisk("data/data/" + name));
   folder.Write("data/data/gamma", "a file, not a book");
   platform::ClearPathCache();

@@ -192,8 +192,8 @@ TEST_F(MainFormBooksTest, BackToTheBooks) {
 
 TEST_F(MainFormBooksTest, TheBooksStandInAlphabeticalOrder) {
   // ёлки, Арбуз, жук, ель in windows-1251.
-  for (const std::string name : {"\xB8\xEB\xEA\xE8", "\xC0\xF0\xE1\xF3\xE7", "\xE6\xF3\xEA",
-                                 "\xE5\xEB\xFC"})
+  for (const std::string name :
+       {"\xB8\xEB\xEA\xE8", "\xC0\xF0\xE1\xF3\xE7", "\xE6\xF3\xEA", "\xE5\xEB\xFC"})
     folder_.MakeDir(platform::NameToDisk("data/data/" + name));
   platform::ClearPathCache();
   form_->ButtonLayer1->OnClick(nullptr);

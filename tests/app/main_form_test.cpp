@@ -1,11 +1,11 @@
 #include "app/main_form.h"
-#include "app/paging_bar.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <memory>
 
+#include "app/paging_bar.h"
 #include "html/viewer/page_viewer.h"
 #include "platform/control_snapshot.h"
 #include "platform/graphics.h"
@@ -132,8 +132,8 @@ TEST_F(MainFormTest, ThePageCountShowsWholeUpTo9999) {
 
     TBitmap shot;
     platform::SnapshotControl(form->Panel1, &shot);
-    const int shown = LastInkColumn(shot, form->ImageLayer6->Left() + form->ImageLayer6->Width(),
-                                    0, shot.Height(), RGB(63, 54, 44));
+    const int shown = LastInkColumn(shot, form->ImageLayer6->Left() + form->ImageLayer6->Width(), 0,
+                                    shot.Height(), RGB(63, 54, 44));
     EXPECT_EQ(shown, label->Left() + whole) << count;
     EXPECT_LT(shown, form->Panel1->Width()) << count;
   }

@@ -85,8 +85,8 @@ std::string BmpHeaderOnly(int32_t width, int32_t height) {
 std::string BmpClaiming(int32_t width, int32_t height, int bitCount, uint32_t compression,
                         const std::string& body) {
   const uint32_t table = bitCount <= 8 ? 4u << bitCount : 0;
-  std::string s = BmpHeaders(width, height, bitCount, table,
-                             static_cast<uint32_t>(body.size()), compression);
+  std::string s =
+      BmpHeaders(width, height, bitCount, table, static_cast<uint32_t>(body.size()), compression);
   s.append(table, '\0');
   return s + body;
 }
