@@ -119,18 +119,24 @@ bool BmpSizeAcceptable(const uint8_t* data, size_t size) {
   if (!PictureSizeAllowed(width, height) || bitCount == 0 || bitCount > 32) {
     return false;
   }
-  // Uncompressed rows (plain or with bit fields) must all be in the file, bar the padding of
-  // the last one: a short file claiming millions of rows is no picture.
-  constexpr uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
+  // The pixels must be in the file: a short file claiming millions of them is no picture.
+  const uint64_t headers = 14ULL + infoSize;
+  const uint64_t stated = ReadLe(data + 10, 4);
+  const uint64_t start = stated >= headers ? stated : headers;
+  const uint64_t pixelBytes = size > start ? size - start : 0;
+  constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
   if (compression == kRgb || compression == kBitFields || compression == kAlphaBitFields) {
-    const uint64_t headers = 14ULL + infoSize;
-    const uint64_t stated = ReadLe(data + 10, 4);
-    const uint64_t start = stated >= headers ? stated : headers;
+    // Every row, bar the padding of the last one.
     const uint64_t bits = static_cast<uint64_t>(width) * bitCount;
     const uint64_t rowBytes = (bits + 31) / 32 * 4;
     const uint64_t lastRow = (bits + 7) / 8;
-    const uint64_t needed = start + (static_cast<uint64_t>(height) - 1) * rowBytes + lastRow;
-    return needed <= size;
+    return (static_cast<uint64_t>(height) - 1) * rowBytes + lastRow <= pixelBytes;
+  }
+  if (compression == kRle8 || compression == kRle4) {
+    // Two bytes describe at most 255 pixels. (Runs may also skip pixels and leave them
+    // undefined; a picture that is almost all such gaps is not worth a bitmap.)
+    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    return (pixels + 254) / 255 * 2 <= pixelBytes;
   }
   return true;
 }

@@ -43,6 +43,9 @@ struct FileCase {
 TEST(LoadBitmapFile, LoadsBmpAndJfifOnlyAndNeverFails) {
   const std::string bmp = fixtures::Bmp24(4, 3, Pattern);
   const std::string unpadded = fixtures::Bmp24(5, 2, Pattern);
+  // Runs of 255 pixels enough for 4097 × 4096 of them.
+  std::string rleRows;
+  for (int i = 0; i < 4097 * 4096 / 255 + 1; ++i) rleRows += std::string("\xFF\x01", 2);
   const std::string jpeg = fixtures::Jpeg(16, 8, Pattern);
   std::string garbageJpeg = jpeg.substr(0, 20) + std::string(200, '\x5A');
   const FileCase cases[] = {
@@ -69,11 +72,12 @@ TEST(LoadBitmapFile, LoadsBmpAndJfifOnlyAndNeverFails) {
        0, 0},
       {"wide-and-short.bmp", fixtures::BmpClaiming(3000, 2, 24, 0, std::string(9000, 'x')), false,
        0, 0},
-      // Run lengths may leave pixels out, but the picture still has to be within the cap.
+      // Two bytes of runs give at most 255 pixels.
       {"rle.bmp", fixtures::BmpClaiming(4, 3, 8, 1, std::string("\4\1\0\0\4\2\0\0\4\3\0\1", 12)),
        true, 4, 3},
-      {"rle-over-the-cap.bmp", fixtures::BmpClaiming(4097, 4096, 8, 1, std::string("\0\1", 2)),
+      {"rle-ending-at-once.bmp", fixtures::BmpClaiming(4096, 4096, 8, 1, std::string("\0\1", 2)),
        false, 0, 0},
+      {"rle-over-the-cap.bmp", fixtures::BmpClaiming(4097, 4096, 8, 1, rleRows), false, 0, 0},
       {"empty.bmp", "", false, 0, 0},
       {"huge.bmp", fixtures::BmpHeaderOnly(100000, 100000), false, 0, 0},
       {"huge-top-down.bmp", fixtures::BmpHeaderOnly(100000, -100000), false, 0, 0},
