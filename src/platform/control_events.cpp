@@ -154,7 +154,15 @@ bool ControlImpl::Dispatch(QEvent* event) {
       bool click = e->button() == Qt::LeftButton && leftPressed &&
                    widget->rect().contains(e->position().toPoint());
       if (e->button() == Qt::LeftButton) leftPressed = false;
-      if (click && ownPaint) c->Click();
+      if (click && ownPaint) {
+        try {
+          c->Click();
+        } catch (...) {
+          // A click that failed still lets the button go, so that it does not stay pressed.
+          if (owner != nullptr) c->MouseUp(ButtonOf(e->button()), s, p.x(), p.y());
+          throw;
+        }
+      }
       if (owner == nullptr) return true;
       c->MouseUp(ButtonOf(e->button()), s, p.x(), p.y());
       return ownPaint;

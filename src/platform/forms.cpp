@@ -174,8 +174,14 @@ void TForm::Close() {
   if (closing_) return;  // A close handler that closes again.
   closing_ = true;
   TCloseAction action = caHide;
-  if (OnClose) OnClose(this, action);
-  closing_ = false;
+  {
+    // A handler that fails leaves the form open, and closable again.
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{closing_};
+    if (OnClose) OnClose(this, action);
+  }
   if (action == caNone) return;
   if (action == caMinimize) {
     SetWindowState(wsMinimized);

@@ -422,11 +422,18 @@ TEST(HandlerErrors, StopWhereQtCallsTheHandlerAndAreShownThere) {
        },
        {}},
   };
+  form.Show();
   for (const Case& c : cases) {
     shown.clear();
     EXPECT_NO_THROW(c.deliver()) << c.name;
     EXPECT_EQ(shown, c.shown) << c.name;
   }
+  // The form whose close failed stays open, and closes at the next try.
+  EXPECT_TRUE(form.Visible());
+  form.OnClose = nullptr;
+  QCloseEvent close;
+  QtDelivers(form.Widget(), &close);
+  EXPECT_FALSE(form.Visible());
   platform::SetMessageHandler(nullptr);
 }
 
