@@ -325,18 +325,16 @@ void TCssParser::ParseDeclaration(bool InlineMode) {
   }
   Name = LowerTrimmed(Name);
   SkipStyleBlanks();
-  std::string Trimmed;
-  std::string Value;
-  if (CurIs(':')) {
+  // A declaration without ":" is passed over.
+  if (!CurIs(':')) return;
+  NextStyleChar();
+  std::string Raw;
+  while (!CurIs(';') && !CurIs(StyleEndChar) && (InlineMode || (!CurIs('}') && !CurIs('<')))) {
+    Raw.push_back(static_cast<char>(FCurChar));
     NextStyleChar();
-    std::string Raw;
-    while (!CurIs(';') && !CurIs(StyleEndChar) && (InlineMode || (!CurIs('}') && !CurIs('<')))) {
-      Raw.push_back(static_cast<char>(FCurChar));
-      NextStyleChar();
-    }
-    Trimmed = LowerTrimmed(Raw);
-    Value = StripQuotes(Trimmed);
   }
+  const std::string Trimmed = LowerTrimmed(Raw);
+  const std::string Value = StripQuotes(Trimmed);
   const int Shorthand = FindShorthandIndex(Name);
   if (Shorthand >= 0) {
     // The font shorthand keeps its quotes: they hold a family of several words.
