@@ -51,8 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   // A sheet ends at "<" or at the end of the text, and nowhere else.
   if (End != '<' && End != StyleEndChar) std::abort();
   if (End == '<' && Text.find('<') == std::string::npos) std::abort();
-  // The source gives nothing more once it has ended.
-  if (End == StyleEndChar && Source.NextChar() != StyleEndChar) std::abort();
+  // Without a Ctrl-Z in it, a sheet that ended has read the whole text.
+  if (End == StyleEndChar && Text.find(static_cast<char>(StyleEndChar)) == std::string::npos &&
+      Source.NextChar() != StyleEndChar)
+    std::abort();
   CascadeSome(Styles);
 
   TProperties Inline;
