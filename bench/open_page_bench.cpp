@@ -59,8 +59,8 @@ const std::string& LargePageFile() {
 const std::string& LargeStyledPageFile() {
   static const std::string path = [] {
     std::string page = LargeRussianPage();
-    const std::string style =
-        "<style type=\"text/css\">\r\n<!--\r\n" + bench_sheets::SheetOfRules(500) + "-->\r\n</style>";
+    const std::string style = "<style type=\"text/css\">\r\n<!--\r\n" +
+                              bench_sheets::SheetOfRules(500) + "-->\r\n</style>";
     page.insert(page.find("</head>"), style);
     return WriteBenchFile("reader_bench_styled_page.htm", page);
   }();

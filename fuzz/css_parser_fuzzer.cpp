@@ -29,8 +29,8 @@ void CascadeSome(const TStyleList& Styles) {
     Stack.push_back(std::move(E));
     TStyleStackVector View;
     for (const auto& P : Stack) View.Entries.push_back(P.get());
-    Styles.ApplyCascade(Entry, Tags[I], I % 3 == 0 ? "x" : "", I % 4 == 1 ? "main" : "",
-                        Pseudo[I], nullptr, &View);
+    Styles.ApplyCascade(Entry, Tags[I], I % 3 == 0 ? "x" : "", I % 4 == 1 ? "main" : "", Pseudo[I],
+                        nullptr, &View);
     std::string Url;
     Entry.BackgroundImageUrl(Url);
     Entry.ListBulletImage();

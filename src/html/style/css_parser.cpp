@@ -251,8 +251,8 @@ void TCssParser::ParseStyleBlock(TStyleList& Styles, unsigned char& CurrentChar,
     }
     while (CurIs(' ') || CurIs('-') || CurIs('>')) NextStyleChar();
   }
-  CurrentChar = (FCurChar >= 'a' && FCurChar <= 'z') ? static_cast<unsigned char>(FCurChar - 32)
-                                                     : FCurChar;
+  CurrentChar =
+      (FCurChar >= 'a' && FCurChar <= 'z') ? static_cast<unsigned char>(FCurChar - 32) : FCurChar;
   FSource = nullptr;
   FStyles = nullptr;
   FSelectorKeys.clear();
@@ -298,7 +298,8 @@ std::string TCssParser::MakeSelectorKey(const std::string& Text) {
   }
   // The subject, the number of ancestors and the rule number, then the
   // ancestors from the nearest outward: the form the cascade decodes.
-  std::string Key = Parts.back() + " " + std::to_string(Parts.size() - 1) + FStyles->NextRuleNumber();
+  std::string Key =
+      Parts.back() + " " + std::to_string(Parts.size() - 1) + FStyles->NextRuleNumber();
   for (size_t I = Parts.size() - 1; I-- > 0;) Key += Parts[I] + " ";
   return Key;
 }

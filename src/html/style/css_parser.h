@@ -126,14 +126,13 @@ void ParseInlineStyle(const std::string& Text, TProperties& Target);
 namespace css {
 
 constexpr std::array<std::string_view, 11> ShorthandPropertyNames = {
-    "margin",       "padding",      "border-width",  "border",
-    "border-top",   "border-right", "border-bottom", "border-left",
-    "font",         "background",   "list-style",
+    "margin",        "padding",     "border-width", "border",     "border-top", "border-right",
+    "border-bottom", "border-left", "font",         "background", "list-style",
 };
 
 constexpr std::array<std::string_view, 16> FontShorthandWords = {
-    "italic", "oblique",  "normal",  "bolder", "lighter", "bold",    "small-caps", "larger",
-    "smaller", "xx-small", "x-small", "small",  "medium",  "large",   "x-large",    "xx-large",
+    "italic",  "oblique",  "normal",  "bolder", "lighter", "bold",  "small-caps", "larger",
+    "smaller", "xx-small", "x-small", "small",  "medium",  "large", "x-large",    "xx-large",
 };
 
 constexpr std::array<std::string_view, 9> BorderStyleKeywords = {

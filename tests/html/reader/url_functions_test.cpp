@@ -11,9 +11,15 @@ TEST(UrlFunctions, AbsoluteReferences) {
     const char* reference;
     bool absolute;
   } cases[] = {
-      {"http://host/a.htm", true}, {"ftp://host", true},     {"MailTo:someone@host", true},
-      {"x mailto:y", true},        {"a.htm", false},         {"/a.htm", false},
-      {"//server/x", false},       {"c:\\dir\\a.htm", false}, {"http:a.htm", false},
+      {"http://host/a.htm", true},
+      {"ftp://host", true},
+      {"MailTo:someone@host", true},
+      {"x mailto:y", true},
+      {"a.htm", false},
+      {"/a.htm", false},
+      {"//server/x", false},
+      {"c:\\dir\\a.htm", false},
+      {"http:a.htm", false},
       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsAbsoluteUrl(c.reference), c.absolute) << c.reference;

@@ -127,9 +127,15 @@ TEST_F(StyleSheetRenderTest, StyleElementLinkedSheetAndStyleAttributeChangeTheRe
 
   // Margins, paddings and borders are not drawn yet: the computed style holds them.
   const std::map<std::string, std::string> expected = {
-      {"margin-top", "4px"},      {"margin-right", "8px"},       {"margin-bottom", "4px"},
-      {"margin-left", "8px"},     {"padding-top", "2px"},        {"border-top-width", "1px"},
-      {"border-left-width", "1px"}, {"border-style", "solid"},   {"border-bottom-style", "solid"},
+      {"margin-top", "4px"},
+      {"margin-right", "8px"},
+      {"margin-bottom", "4px"},
+      {"margin-left", "8px"},
+      {"padding-top", "2px"},
+      {"border-top-width", "1px"},
+      {"border-left-width", "1px"},
+      {"border-style", "solid"},
+      {"border-bottom-style", "solid"},
       {"border-color", std::to_string(RGB(0x80, 0x80, 0x80))},
   };
   EXPECT_EQ(probed, expected);
