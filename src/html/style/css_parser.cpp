@@ -8,6 +8,10 @@
 
 namespace {
 
+// Reset sheets list some seventy selectors in one rule; a thousand-fold
+// list would cost its declarations a thousand times over.
+constexpr size_t MaxSelectorsPerRule = 256;
+
 bool IsLetter(unsigned char C) {
   return (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
 }
@@ -279,7 +283,10 @@ void TCssParser::ParseSelectorList() {
       Text.push_back(static_cast<char>(FCurChar));
       NextStyleChar();
     }
-    FSelectorKeys.push_back(MakeSelectorKey(LowerTrimmed(Text)));
+    // Every declaration of the rule is filed under every key, so a list
+    // longer than any real sheet writes is cut short.
+    if (FSelectorKeys.size() < MaxSelectorsPerRule)
+      FSelectorKeys.push_back(MakeSelectorKey(LowerTrimmed(Text)));
   } while (CurIs(','));
   // Whatever the set above does not hold ("*", ">", "+", "[") ends the
   // selector; the rest up to the block is not read.

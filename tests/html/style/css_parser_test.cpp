@@ -120,6 +120,22 @@ TEST(CssParser, RulesOfOneSelectorMergeAndRuleNumbersRunOnAcrossSheets) {
   EXPECT_EQ(Print(RuleSlots(L, "p")), "color==00FF0000; margin-top=1px; ");
 }
 
+// Each declaration is filed under every selector of its rule: a list far
+// longer than real sheets write keeps its first 256 selectors.
+TEST(CssParser, AVeryLongSelectorListIsCutShort) {
+  std::string sheet;
+  std::vector<std::string> kept;
+  for (int i = 0; i < 300; ++i) {
+    sheet += (i ? ",p" : "p") + std::to_string(i);
+    if (i < 256) kept.push_back("p" + std::to_string(i));
+  }
+  TStyleList L;
+  ParseSheet(L, sheet + " {color:red} h1 {color:red}");
+  kept.push_back("h1");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(SortedKeys(L), kept);
+}
+
 TEST(CssParser, ShorthandsWithOneToFourValues) {
   struct Case {
     std::string declaration;
