@@ -124,11 +124,16 @@ struct MediaPlayerImpl {
   }
 
   QRect SurfaceRect() const {
-    const int border = displayControl ? displayControl->BorderWidth() : 0;
+    TControl* control = DisplayControl();
+    const int border = control ? control->BorderWidth() : 0;
     QRect r = displayRect.isEmpty()
                   ? QRect(0, 0, display->width() - 2 * border, display->height() - 2 * border)
                   : displayRect;
     return r.translated(border, border);
+  }
+
+  TControl* DisplayControl() const {
+    return display.isNull() || displayImpl == nullptr ? nullptr : displayImpl->owner;
   }
 
   void HideSurface() {
@@ -143,7 +148,9 @@ struct MediaPlayerImpl {
   QVideoSink sink;
   QMediaPlayer player;  // after its outputs, so that it goes first
   QPointer<QWidget> display;
-  TControl* displayControl = nullptr;  // valid while display is
+  // The display's state outlives the control while its widget does; its owner says whether
+  // the control is still there.
+  ControlImpl* displayImpl = nullptr;
   QRect displayRect;
   QPointer<VideoSurface> surface;
   std::string fileName;
@@ -252,14 +259,14 @@ int TMediaPlayer::Position() const {
 }
 
 TControl* TMediaPlayer::Display() const {
-  return d_->display.isNull() ? nullptr : d_->displayControl;
+  return d_->DisplayControl();
 }
 
 void TMediaPlayer::SetDisplay(TControl* Control) {
   platform::MediaPlayerImpl& d = *d_;
   if (!d.surface.isNull()) delete d.surface.data();
   d.display = Control ? Control->Widget() : nullptr;
-  d.displayControl = Control;
+  d.displayImpl = Control ? Control->Impl() : nullptr;
 }
 
 TRect TMediaPlayer::DisplayRect() const {

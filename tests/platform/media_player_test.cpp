@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "media_files.h"
@@ -113,6 +114,22 @@ TEST(MediaPlayer, VideoFillsTheDisplayRectangleOnly) {
   EXPECT_TRUE(WaitFor([&] { return notified > 0; }, 2000));
   EXPECT_EQ(player.NotifyValue(), nvAborted);
   EXPECT_EQ(player.Mode(), mpPaused);
+}
+
+TEST(MediaPlayer, AFreedDisplayIsLetGo) {
+  auto display = std::make_unique<TPanel>();
+  display->Show();
+  TMediaPlayer player;
+  player.SetDisplay(display.get());
+  EXPECT_EQ(player.Display(), display.get());
+  display.reset();
+  EXPECT_EQ(player.Display(), nullptr);
+  player.FileName = kSampleVideo;
+  player.Open();
+  player.Play();
+  EXPECT_TRUE(WaitFor([&] { return player.FramesShown() > 2; }, 10000));
+  player.SetDisplayRect(Rect(0, 0, 10, 10));
+  player.Close();
 }
 
 TEST(MediaPlayer, FilesThatCannotBePlayedAreReportedByName) {
