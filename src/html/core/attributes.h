@@ -25,8 +25,9 @@ class TAttribute {
       : Symbol(ASymbol), IntValue(AIntValue), Value(AValue) {}
 };
 
-// Parses the declarations of a STYLE attribute into Props; the CSS parser
-// installs it. Unset, a STYLE attribute gives an empty style.
+// Parses the declarations of a STYLE attribute into Props. The style-sheet
+// parser belongs to a later stage, so the HTML reader installs it here when a
+// parse starts. Unset, a STYLE attribute gives an empty style.
 using TInlineStyleParser = void (*)(const std::string& Text, TProperties& Props);
 extern TInlineStyleParser ParseInlineStyleHook;
 

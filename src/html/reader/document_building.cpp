@@ -191,6 +191,8 @@ bool LoadLinkedSheet(const std::string& Href, std::string& Text, std::string& Ba
     return true;
   }
   const std::string fileName = viewer ? viewer->ResolveFileName(Href) : Href;
+  // A drive or network name leads out of the book: never read.
+  if (fileName.empty() || platform::IsDriveOrUncPath(fileName)) return false;
   if (!platform::ReadFileBytes(fileName, MaxSheetBytes, Text)) return false;
   BasePath = ExtractFilePath(fileName);
   return true;

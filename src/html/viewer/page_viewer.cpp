@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "html/core/path_helpers.h"
 #include "html/document/section_list.h"
 #include "html/images/bitmap_cache.h"
 #include "html/images/standard_pictures.h"
@@ -46,14 +47,6 @@ class TFlagScope {
   bool& flag_;
   bool saved_;
 };
-
-std::string TrimBlanks(const std::string& s) {
-  size_t b = 0;
-  size_t e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
-}
 
 }  // namespace
 
@@ -828,6 +821,8 @@ void TPageViewer::SetVisitedMaxCount(int Value) {
 std::string TPageViewer::ResolveFileName(const std::string& Reference) {
   // Relative to the shown page's folder; the full rules come with link following.
   const std::string r = TrimBlanks(Reference);
+  // Drive letters and network names lead out of the book: no file.
+  if (platform::IsDriveOrUncPath(FileUrlToPath(r))) return std::string();
   const bool absolute = !r.empty() && (r[0] == '/' || r[0] == '\\');
   if (absolute || page_file_name_.empty()) return ExpandFileName(r);
   return ExpandFileName(ExtractFilePath(page_file_name_) + r);

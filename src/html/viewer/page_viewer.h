@@ -161,7 +161,8 @@ class TPageViewer : public TWinControl {
   int ScrollWidth() const { return scroll_width_; }
   int SurfaceHeight() const;
   int SurfaceWidth() const;
-  // The full path of a reference of the shown page.
+  // The full path of a reference of the shown page; empty for a drive or
+  // network name, which would lead out of the book.
   virtual std::string ResolveFileName(const std::string& Reference);
 
   // ---- drawing and scrolling (the surface and bars call these)
