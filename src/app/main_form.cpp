@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/paging_bar.h"
 #include "app/window_pictures.h"
 #include "html/viewer/page_viewer.h"
 #include "platform/exceptions.h"
@@ -167,9 +168,13 @@ void TMainForm::CreateControls() {
 
   Panel1 = NewPanel(PanelMain, 8, H - 78, 760, 26);
   Label5 = new TLabel(Panel1);
-  Label5->SetBounds(656, 5, 97, 16);
   Label5->SetTransparent(true);
   UseFont(Label5, 13, true, clSilver);
+  // The count keeps its right edge at 753 and room for four digits in the face it is drawn in;
+  // it starts at 656 when that face is narrow enough.
+  const int countWidth = Label5->Font()->TextWidth(PageCountText(9999));
+  const int countLeft = std::min(656, 753 - countWidth);
+  Label5->SetBounds(countLeft, 5, 753 - countLeft, 16);
   ImageLayer6 = new TImageLayer(Panel1);
   ImageLayer6->SetBounds(335, 3, 121, 20);
   PaintPagingBar(ImageLayer6->Picture());

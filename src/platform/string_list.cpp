@@ -20,7 +20,7 @@ int TStrings::AddObject(const std::string& s, TObject* object) {
 }
 
 int TStrings::CompareStrings(std::string_view a, std::string_view b) const {
-  return caseSensitive_ ? platform::CompareStr(a, b) : platform::CompareText1251(a, b);
+  return caseSensitive_ ? platform::CompareStr(a, b) : platform::CompareAlphabetic1251(a, b);
 }
 
 int TStrings::IndexOf(std::string_view s) const {

@@ -189,6 +189,7 @@ TEST(Application, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
   button->SetBounds(0, 0, 20, 20);
   button->OnClick = [](TObject*) { throw EInOutError("Can't locate file: x.htm"); };
   platform::SimulateClick(button, 5, 5);
+  EXPECT_FALSE(button->Pressed());  // let go all the same
   bool ran = false;
   platform::PostCall([] { throw EAbort(); });
   platform::PostCall([&] { ran = true; });

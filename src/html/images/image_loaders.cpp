@@ -8,6 +8,7 @@
 #include "html/images/dib.h"
 #include "html/images/display_palette.h"
 #include "html/images/jpeg_mod.h"
+#include "html/images/picture_limits.h"
 #include "html/images/picture_module.h"
 #include "platform/bitmap.h"
 #include "platform/files.h"
@@ -99,18 +100,45 @@ bool BmpSizeAcceptable(const uint8_t* data, size_t size) {
   const uint32_t infoSize = ReadLe(data + 14, 4);
   int64_t width = 0;
   int64_t height = 0;
+  uint32_t bitCount = 0;
+  uint32_t compression = 0;
   if (infoSize == 12) {
     width = static_cast<int16_t>(ReadLe(data + 18, 2));
     height = static_cast<int16_t>(ReadLe(data + 20, 2));
-  } else if (infoSize >= 40 && size >= 30) {
+    bitCount = ReadLe(data + 24, 2);
+  } else if (infoSize >= 40 && size >= 34) {
     width = static_cast<int32_t>(ReadLe(data + 18, 4));
     height = static_cast<int32_t>(ReadLe(data + 22, 4));
+    bitCount = ReadLe(data + 28, 2);
+    compression = ReadLe(data + 30, 4);
   } else {
     return false;
   }
   // A negative height marks rows stored top-down.
   height = height < 0 ? -height : height;
-  return width > 0 && height > 0 && width * height <= platform::kMaxBitmapPixels;
+  if (!PictureSizeAllowed(width, height) || bitCount == 0 || bitCount > 32) {
+    return false;
+  }
+  // The pixels must be in the file: a short file claiming millions of them is no picture.
+  const uint64_t headers = 14ULL + infoSize;
+  const uint64_t stated = ReadLe(data + 10, 4);
+  const uint64_t start = stated >= headers ? stated : headers;
+  const uint64_t pixelBytes = size > start ? size - start : 0;
+  constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
+  if (compression == kRgb || compression == kBitFields || compression == kAlphaBitFields) {
+    // Every row, bar the padding of the last one.
+    const uint64_t bits = static_cast<uint64_t>(width) * bitCount;
+    const uint64_t rowBytes = (bits + 31) / 32 * 4;
+    const uint64_t lastRow = (bits + 7) / 8;
+    return (static_cast<uint64_t>(height) - 1) * rowBytes + lastRow <= pixelBytes;
+  }
+  if (compression == kRle8 || compression == kRle4) {
+    // Two bytes describe at most 255 pixels. (Runs may also skip pixels and leave them
+    // undefined; a picture that is almost all such gaps is not worth a bitmap.)
+    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    return (pixels + 254) / 255 * 2 <= pixelBytes;
+  }
+  return true;
 }
 
 std::unique_ptr<TBitmap> LoadBitmapFile(const std::string& fileName, bool adapt) {
