@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bookmarks_file.h"
 #include "app/config_blocks.h"
 #include "platform/controls.h"
 #include "platform/design_controls.h"
@@ -18,7 +19,7 @@
 class TPageViewer;
 
 // Number of bookmark buttons on the bottom bar, so the most bookmarks the reader holds.
-inline constexpr int kBookMarkButtons = 17;
+inline constexpr int kBookMarkButtons = kMaxBookMarks;
 
 class TMainForm : public TForm {
  public:
@@ -31,7 +32,8 @@ class TMainForm : public TForm {
   std::string CompanionApp;
   bool ProperCaseOn = false;
   std::unique_ptr<TIniFile> ConfigIni;
-  std::unique_ptr<TIniFile> MarksIni;
+  // The bookmarks file as last read or written; every write reads it afresh.
+  std::unique_ptr<TMemIniFile> MarksIni;
   std::vector<ConfigRow> ContentTable;
   std::vector<ConfigRow> MenuTable;
   std::vector<ConfigRow> EngineTable;
@@ -124,6 +126,24 @@ class TMainForm : public TForm {
   // Sets the handlers above on their controls.
   void WireBookEvents();
 
+  // Bookmarks: the panel, the manager, the 17 buttons and the file.
+  void AddBookMark();
+  void DeleteBookMark(int Index);
+  void GoToBookMark(int Index);
+  // Writes the bookmarks file as one atomic replacement; says so in a message box and returns
+  // false when it cannot be written (the bookmarks stay in memory and the file as it was).
+  bool WriteBookMarks();
+  void ButtonBookMarkClick(int Number);
+  void ButtonBookMarkMouseEnter(int Number);
+  void ButtonBookMarkMouseLeave(int Number);
+  void ButtonLayer10Click(TObject* Sender);
+  void FlatButton1Click(TObject* Sender);
+  void FlatButton2Click(TObject* Sender);
+  void DesignListBox4Click(TObject* Sender);
+  void ButtonLayer4Click(TObject* Sender);
+  void ButtonLayer11Click(TObject* Sender);
+  void WireBookMarkEvents();
+
   // The top bar's window buttons: minimise the application, close the main window.
   void ButtonLayer8Click(TObject* Sender);
   void ButtonLayer9Click(TObject* Sender);
@@ -138,7 +158,8 @@ class TMainForm : public TForm {
   void ReadBookMarks();
   void BuildMediaList();
   void ShowBookMarkButtons();
-  void WriteBookMarks();
+  // Keys at the start of the bookmark run in the file that are this reader's own.
+  int OwnedMarkKeys = 0;
 };
 
 // The main window, made first; it is the application's main form.
