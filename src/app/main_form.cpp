@@ -68,6 +68,7 @@ TMainForm::TMainForm() {
   CreateControls();
   WireBookEvents();
   WireBookMarkEvents();
+  WireIndexEvents();
   WireWindowButtons();
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };

@@ -144,6 +144,14 @@ class TMainForm : public TForm {
   void ButtonLayer11Click(TObject* Sender);
   void WireBookMarkEvents();
 
+  // The index of named anchors of the "+" books, built at the first press of its button.
+  void ButtonLayer2Click(TObject* Sender);
+  void MakeTreeIndex();
+  // Adds the anchors of the pages of Folder and, at any depth, of its "+" sub-folders.
+  void MakeTreePoints(const std::string& Folder);
+  void ListBoxIndexClick(TObject* Sender);
+  void WireIndexEvents();
+
   // The top bar's window buttons: minimise the application, close the main window.
   void ButtonLayer8Click(TObject* Sender);
   void ButtonLayer9Click(TObject* Sender);
@@ -160,6 +168,8 @@ class TMainForm : public TForm {
   void ShowBookMarkButtons();
   // Keys at the start of the bookmark run in the file that are this reader's own.
   int OwnedMarkKeys = 0;
+  // The index is being built (the window processes messages meanwhile).
+  bool IndexBuilding = false;
 };
 
 // The main window, made first; it is the application's main form.
