@@ -69,6 +69,7 @@ TMainForm::TMainForm() {
   WireBookEvents();
   WireBookMarkEvents();
   WireIndexEvents();
+  WireSearchEvents();
   WireWindowButtons();
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };

@@ -152,6 +152,13 @@ class TMainForm : public TForm {
   void ListBoxIndexClick(TObject* Sender);
   void WireIndexEvents();
 
+  // Full-text search of every page below the data folder, into the result window.
+  void ButtonLayer12Click(TObject* Sender);
+  // One complete search; refused while one runs.
+  void Searchhtml();
+  bool Searching() const { return searching_; }
+  void WireSearchEvents();
+
   // The top bar's window buttons: minimise the application, close the main window.
   void ButtonLayer8Click(TObject* Sender);
   void ButtonLayer9Click(TObject* Sender);
@@ -170,6 +177,9 @@ class TMainForm : public TForm {
   int OwnedMarkKeys = 0;
   // The index is being built (the window processes messages meanwhile).
   bool IndexBuilding = false;
+  // Searchhtml without its guard against a second search.
+  void RunSearch();
+  bool searching_ = false;
 };
 
 // The main window, made first; it is the application's main form.
