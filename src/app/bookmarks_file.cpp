@@ -71,10 +71,10 @@ std::string JoinBookMark(const TBookMark& Mark) {
 }
 
 std::string BookMarkName(const std::string& Title) {
-  std::string name(SkipBlanks(Title));
+  std::string name = Title;
   for (char& c : name)
     if (c == '\r' || c == '\n' || c == '\0') c = ' ';
-  return name;
+  return std::string(SkipBlanks(name));
 }
 
 std::vector<TBookMark> ReadBookMarkKeys(const TMemIniFile& Ini, const std::string& Section) {
@@ -96,8 +96,12 @@ int PutBookMarkKeys(TMemIniFile& Ini, const std::string& Section,
   for (const TBookMark& mark : Marks) Ini.WriteString(Section, LinkKey(k++), JoinBookMark(mark));
   for (const std::string& v : kept) Ini.WriteString(Section, LinkKey(k++), v);
   const int run = k;
-  // Whatever follows now would be read as part of the run.
-  while (ReadLink(Ini, Section, k, value)) Ini.DeleteKey(Section, LinkKey(k++));
+  // Whatever follows now would be read as part of the run (a repeated key shows its next
+  // copy once the first is gone).
+  while (ReadLink(Ini, Section, k, value)) {
+    while (ReadLink(Ini, Section, k, value)) Ini.DeleteKey(Section, LinkKey(k));
+    ++k;
+  }
   return run;
 }
 

@@ -38,14 +38,13 @@ void AddIndexAnchors(std::string_view PageText, const std::string& PagePath, boo
 
 std::vector<TIndexEntry> BuildAnchorIndex(const std::string& DataFolder, bool ProperCase) {
   std::vector<TIndexEntry> index;
-  std::string text;
+  platform::TFileBuffer text;
   platform::WalkFolder(
       DataFolder,
       [](const platform::TWalkEntry& folder) { return folder.Name.find('+') != std::string::npos; },
       [&](const platform::TWalkEntry& file) {
-        if (IsIndexPageName(file.Name) &&
-            platform::ReadDiskFileBytes(file.DiskPath, kMaxPageBytes, text))
-          AddIndexAnchors(text, file.Path, ProperCase, index);
+        if (IsIndexPageName(file.Name) && file.Read(kMaxPageBytes, text))
+          AddIndexAnchors(text.View(), file.Path, ProperCase, index);
         return true;
       });
   return index;

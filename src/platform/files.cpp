@@ -476,6 +476,37 @@ bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
 
 // ---------------------------------------------------------------- walking folders
 
+bool TWalkEntry::Read(uint64_t MaxBytes, TFileBuffer& Buffer) const {
+  Buffer.size_ = 0;
+  if (IsFolder) return false;
+  const int folder = FolderFd >= 0 ? FolderFd : AT_FDCWD;
+  const char* name = FolderFd >= 0 ? DiskName.c_str() : DiskPath.c_str();
+  struct stat st;
+  // What the listing did not call a regular file is looked at before it is opened, so that a
+  // pipe or a device is never opened at all.
+  if (!Regular && (::fstatat(folder, name, &st, 0) != 0 || !S_ISREG(st.st_mode))) return false;
+  const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) <= MaxBytes;
+  const size_t size = ok ? size_t(st.st_size) : 0;
+  if (ok && size > Buffer.capacity_) {
+    const size_t capacity = std::max(size, Buffer.capacity_ * 2);
+    Buffer.data_.reset(new char[capacity]);
+    Buffer.capacity_ = capacity;
+  }
+  size_t got = 0;
+  while (ok && got < size) {
+    const ssize_t n = ::read(fd, Buffer.data_.get() + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  Buffer.size_ = ok ? got : 0;
+  return ok;
+}
+
 namespace {
 
 // Deeper than any book's folders; it bounds the walk where links or mounts nest without end.
@@ -498,35 +529,39 @@ struct TFolderWalk {
     std::vector<TWalkEntry> entries;
     DIR* dir = ::opendir(disk.c_str());
     if (dir == nullptr) return;
+    const int fd = ::dirfd(dir);
     while (const dirent* e = ::readdir(dir)) {
       if (e->d_name[0] == '.') continue;
       TWalkEntry entry;
-      entry.Name = NameFromDisk(e->d_name);
+      entry.DiskName = e->d_name;
+      entry.Name = NameFromDisk(entry.DiskName);
       entry.Path = path + "/" + entry.Name;
-      entry.DiskPath = disk + "/" + e->d_name;
+      entry.DiskPath = disk + "/" + entry.DiskName;
+      entry.FolderFd = fd;
       if (e->d_type == DT_DIR) {
         entry.IsFolder = true;
+      } else if (e->d_type == DT_REG) {
+        entry.Regular = true;
       } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
         struct stat st;
-        entry.IsFolder = ::stat(entry.DiskPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        entry.IsFolder = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
       }
       entries.push_back(std::move(entry));
     }
-    ::closedir(dir);
     std::sort(entries.begin(), entries.end(), [](const TWalkEntry& a, const TWalkEntry& b) {
       const int c = CompareText1251(a.Name, b.Name);
       return c != 0 ? c < 0 : CompareStr(a.Name, b.Name) < 0;
     });
     for (const TWalkEntry& entry : entries) {
       if (entry.IsFolder) {
-        if (depth + 1 > kMaxWalkDepth || !EnterFolder(entry) || !FirstVisit(entry.DiskPath))
-          continue;
-        Walk(entry.Path, entry.DiskPath, depth + 1);
+        if (depth + 1 <= kMaxWalkDepth && EnterFolder(entry) && FirstVisit(entry.DiskPath))
+          Walk(entry.Path, entry.DiskPath, depth + 1);
       } else if (!OnFile(entry)) {
         Stopped = true;
       }
-      if (Stopped) return;
+      if (Stopped) break;
     }
+    ::closedir(dir);
   }
 };
 

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 bool FileExists(const std::string& name);
@@ -84,12 +86,37 @@ std::vector<FolderEntry> ListFolder(const std::string& path);
 // Reads a regular file named exactly as on the disk (no resolving), as ReadFileBytes does.
 bool ReadDiskFileBytes(const std::string& diskPath, uint64_t maxBytes, std::string& out);
 
+// Memory that files are read into one after another; it grows as needed and is never cleared
+// before a read.
+class TFileBuffer {
+ public:
+  std::string_view View() const { return std::string_view(data_.get(), size_); }
+
+ private:
+  friend struct TWalkEntry;
+  std::unique_ptr<char[]> data_;
+  size_t capacity_ = 0;
+  size_t size_ = 0;
+};
+
 // One entry met by WalkFolder.
 struct TWalkEntry {
   std::string Path;      // the full name, windows-1251 bytes, folders joined by "/"
   std::string Name;      // the last part of Path
   std::string DiskPath;  // the full name as the disk holds it
   bool IsFolder = false;
+
+  // Reads the file, when it is a regular file of at most MaxBytes, into Buffer; otherwise
+  // false with Buffer empty. While WalkFolder reports the entry the file is opened within its
+  // folder, which is open then; a copy kept after that must drop FolderFd (Detach), and is
+  // then opened by DiskPath. Safe to call from several threads for different buffers.
+  bool Read(uint64_t MaxBytes, TFileBuffer& Buffer) const;
+  // For a copy that outlives the walk.
+  void Detach() { FolderFd = -1; }
+
+  int FolderFd = -1;     // the open folder that holds the entry, while the walk is in it
+  std::string DiskName;  // Name as the disk holds it
+  bool Regular = false;  // the folder listing says it is a regular file
 };
 // Walks a folder (resolved) and, depth first, the sub-folders that EnterFolder accepts. The
 // entries of each folder come in alphabetical order without regard to case; names starting

@@ -47,6 +47,7 @@ TEST(BookMarkValue, WhatIsWrittenReadsBack) {
                              {"", "0", ""}};
   for (const TBookMark& m : marks) EXPECT_EQ(SplitBookMark(JoinBookMark(m)), m) << m;
   EXPECT_EQ(BookMarkName("  \tLine\r\nbreak"), "Line  break");
+  EXPECT_EQ(BookMarkName(std::string("\0\r\tName", 7)), "Name");
 }
 
 class PutBookMarkKeysTest : public ::testing::Test {
