@@ -55,7 +55,10 @@ TSearchForm::TSearchForm(TForm* Owner) : TForm(Owner) {
   Label1 = NewLabel(Panel1, 8, 8, 1, 1, clYellow);
   Label1->SetAutoSize(true);
   Label4 = NewLabel(Panel1, 24, 160, 561, 16, clSilver);
+  // Drawn over Label4 and only as wide as its text, so that the rest of Label4 shows beside it.
   Label5 = NewLabel(Panel1, 24, 160, 561, 16, clRed);
+  Label5->SetAutoSize(true);
+  Label5->Hide();
   Edit1 = new TEdit(Panel1);
   Edit1->SetBounds(24, 184, 257, 24);
   Edit1->SetBorderStyle(bsNone);
@@ -124,10 +127,15 @@ void TSearchForm::ListBoxSearchResultClick(TObject* Sender) {
   }
 }
 
+void TSearchForm::SetFoundText(const std::string& Text) {
+  Label5->SetCaption(Text);
+  Label5->SetVisible(!Text.empty());
+}
+
 void TSearchForm::Edit1Change(TObject* Sender) {
   const std::string& text = Edit1->Text();
   Label4->SetCaption(text);
-  if (text.empty()) Label5->SetCaption("");
+  if (text.empty()) SetFoundText("");
   TStrings* results = ListBoxSearchResult->Items();
   const int count = results->Count();
   if (count == 0) return;
@@ -143,7 +151,7 @@ void TSearchForm::Edit1Change(TObject* Sender) {
     if (next < 0) return;
     ListBoxSearchResult->SetItemIndex(next);
     if (!text.empty() && results->Strings(next).find(text) != std::string::npos) {
-      Label5->SetCaption(text);
+      SetFoundText(text);
       return;
     }
     if (Label4->Caption().size() > Label5->Caption().size()) return;

@@ -40,6 +40,7 @@ class TSearchForm : public TForm {
   std::function<void(const std::string& Text, bool MatchCase)> FindInPageCall;
 
  private:
+  void SetFoundText(const std::string& Text);
   TPoint dragFrom_{};
   TPoint formFrom_{};
   bool dragging_ = false;

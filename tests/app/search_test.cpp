@@ -270,6 +270,28 @@ TEST_F(SearchTest, SearchingWithinTheResults) {
     EXPECT_EQ(type(s.typed), s.selected) << s.typed;
     EXPECT_EQ(search_->Label4->Caption(), s.typed);
     EXPECT_EQ(search_->Label5->Caption(), s.found) << s.typed;
+    if (std::string(s.typed) != "+BX") continue;
+    // The part found last shows red, the rest of what was typed silver beside it.
+    TBitmap shot;
+    platform::SnapshotControl(search_->Panel1, &shot);
+    const int split = 24 + search_->Label5->Width();
+    const int end = 24 + search_->Label4->Font()->TextWidth("+BX");
+    auto count = [&](int from, int to, auto test) {
+      int n = 0;
+      for (int x = from; x < to; ++x)
+        for (int y = 160; y < 176; ++y) n += test(shot.Canvas()->Pixels(x, y)) ? 1 : 0;
+      return n;
+    };
+    auto red = [](TColor c) {
+      return GetRValue(c) > 150 && GetGValue(c) < 90 && GetBValue(c) < 90;
+    };
+    auto silver = [](TColor c) {
+      return GetRValue(c) > 120 && std::abs(GetRValue(c) - GetGValue(c)) < 20 &&
+             std::abs(GetRValue(c) - GetBValue(c)) < 20;
+    };
+    EXPECT_GT(count(24, split, red), 5);
+    EXPECT_EQ(count(split, end, red), 0);
+    EXPECT_GT(count(split, end, silver), 5);
   }
 }
 
