@@ -58,12 +58,8 @@ TBookMark SplitBookMark(const std::string& Value) {
               std::string(SkipBlanks(v.substr(j + 1)))};
     }
   }
-  std::string_view cursor(Value);
-  TBookMark mark;
-  mark.Name = FetchStr(cursor);
-  mark.Position = FetchStr(cursor);
-  mark.Path = FetchStr(cursor);
-  return mark;
+  const ConfigRow row = SplitConfigRow(Value);
+  return {row.Field1, row.Field2, row.Field3};
 }
 
 std::string JoinBookMark(const TBookMark& Mark) {
