@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/window_pictures.h"
 #include "html/viewer/page_viewer.h"
+#include "platform/window_drag.h"
 
 TSearchForm* SearchForm = nullptr;
 
@@ -81,14 +82,9 @@ TSearchForm::TSearchForm(TForm* Owner) : TForm(Owner) {
   BI_PlasmaButton1->OnClick = [this](TObject* Sender) { BI_PlasmaButton1Click(Sender); };
   ListBoxSearchResult->OnClick = [this](TObject* Sender) { ListBoxSearchResultClick(Sender); };
   Edit1->OnChange = [this](TObject* Sender) { Edit1Change(Sender); };
-  for (TControl* c : {static_cast<TControl*>(this), static_cast<TControl*>(Panel2)}) {
-    c->OnMouseDown = [this, c](TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
-      if (Button == mbLeft) DragAnywhere(c, Shift, X, Y, true);
-    };
-    c->OnMouseMove = [this, c](TObject*, TShiftState Shift, int X, int Y) {
-      DragAnywhere(c, Shift, X, Y, false);
-    };
-  }
+  // Every point of the window that no enabled control covers answers as its title bar: the
+  // caption strip, disabled, is where it is dragged.
+  platform::DragAnywhere(this);
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnShow = [this](TObject* Sender) { FormShow(Sender); };
   DoCreate();
@@ -156,19 +152,4 @@ void TSearchForm::Edit1Change(TObject* Sender) {
     }
     if (Label4->Caption().size() > Label5->Caption().size()) return;
   }
-}
-
-void TSearchForm::DragAnywhere(TControl* Sender, TShiftState Shift, int X, int Y, bool Pressed) {
-  const TPoint at = Sender->ClientToScreen(Point(X, Y));
-  if (Pressed) {
-    dragging_ = true;
-    dragFrom_ = at;
-    formFrom_ = Point(Left(), Top());
-    return;
-  }
-  if (!dragging_ || !Shift.Contains(ssLeft)) {
-    dragging_ = false;
-    return;
-  }
-  SetBounds(formFrom_.x + at.x - dragFrom_.x, formFrom_.y + at.y - dragFrom_.y, Width(), Height());
 }

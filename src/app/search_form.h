@@ -32,8 +32,6 @@ class TSearchForm : public TForm {
   void ListBoxSearchResultClick(TObject* Sender);
   // Searches within the results for what Edit1 holds.
   void Edit1Change(TObject* Sender);
-  // Every point of the window that no enabled control covers drags it, as a title bar does.
-  void DragAnywhere(TControl* Sender, TShiftState Shift, int X, int Y, bool Pressed);
 
   // The viewer's find, called with the search text after a result's page is shown. Tests
   // watch the call here; when empty, the main window's viewer is called.
@@ -41,9 +39,6 @@ class TSearchForm : public TForm {
 
  private:
   void SetFoundText(const std::string& Text);
-  TPoint dragFrom_{};
-  TPoint formFrom_{};
-  bool dragging_ = false;
 };
 
 extern TSearchForm* SearchForm;

@@ -319,12 +319,11 @@ TEST_F(SearchTest, TheResultWindowAsItLooks) {
     for (int y = 4; y < 22 && !yellow; ++y) yellow = c->Pixels(x, y) == clYellow;
   EXPECT_TRUE(yellow);
 
-  // Dragged by its caption strip.
-  search_->Panel2->OnMouseDown(search_->Panel2, mbLeft, {}, 10, 5);
-  search_->Panel2->OnMouseMove(search_->Panel2, TShiftState{ssLeft}, 30, 25);
+  // Dragged by its caption strip, not by the panel under the controls.
+  platform::SimulateDrag(search_->Panel2, 10, 5, 20, 20);
   EXPECT_EQ(search_->Left(), 134);
   EXPECT_EQ(search_->Top(), 106);
-  search_->Panel2->OnMouseMove(search_->Panel2, TShiftState{}, 60, 60);
+  platform::SimulateDrag(search_->Panel1, 100, 100, 20, 20);
   EXPECT_EQ(search_->Left(), 134);
   platform::SimulateClick(search_->BI_PlasmaButton1, 5, 5);
   EXPECT_FALSE(search_->Visible());
