@@ -130,6 +130,7 @@ class SearchTest : public ::testing::Test {
 };
 
 TEST_F(SearchTest, FindsLinesAcrossPagesAndBooksMatchingCase) {
+  const fs::path cwd = std::filesystem::current_path();
   const std::string cat = kAnimals.substr(1);
   struct Case {
     std::string text;
@@ -168,7 +169,8 @@ TEST_F(SearchTest, FindsLinesAcrossPagesAndBooksMatchingCase) {
   Search(kCat);
   search_->ListBoxSearchResult->SetItemIndex(4);
   EXPECT_EQ(search_->ListBoxSearchResult->ItemIndex(), 4);
-  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::current_path());
+  // The folders are read where they lie: the working folder stays where it was.
+  EXPECT_EQ(std::filesystem::current_path(), cwd);
   search_->Hide();
 }
 
