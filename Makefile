@@ -40,6 +40,7 @@ fuzz-replay: fuzz
 	done
 
 bench: build
+	@scripts/install-deps.sh --bench
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/reader_bench
 
 format:

@@ -14,6 +14,10 @@ packages=(
 if [ "${1:-}" = "--x11" ]; then
   packages+=(xvfb xauth x11-utils)
 fi
+# The benchmarks measure the full-text search against ripgrep on the same files.
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(ripgrep)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

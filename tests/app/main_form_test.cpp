@@ -231,10 +231,11 @@ TEST_F(MainFormTest, BookmarksAreReadAndWrittenBackToTheDriveRoot) {
   EXPECT_FALSE(form->ButtonBookMark[1]->Visible());
   EXPECT_FALSE(form->ButtonBookMark[0]->ShowHint());
 
+  // Rewritten in place; the orphan Link3 stays, unread.
   form->Close();
   EXPECT_EQ(TProgramFolder::Read(folder_.Drive() / "quellwick.ini"),
             "[Other]\r\nLink0=keep;1;\\x\r\n" + section +
-                "Link3=Orphan;5;\\c\r\nLink0=One;10;\\b\\index1.htm\r\nLink1=;0;\r\n");
+                "Link0=One;10;\\b\\index1.htm\r\nLink1=;0;\r\nLink3=Orphan;5;\\c\r\n");
 }
 
 TEST_F(MainFormTest, MissingConfigLeavesAWorkingWindow) {
