@@ -40,39 +40,44 @@ int FloorDiv(int64_t A, int64_t B) {
 
 void TGIFImage::ComposeFrame() {
   TgfFrame* f = Frame(CurrentFrame);
-  if (HeaderOnly || f == nullptr || !WorkImage) return;
+  // Making the work images composes the current frame.
+  if (HeaderOnly || f == nullptr || workPending_) {
+    EnsureWorkImages();
+    return;
+  }
+  if (!workImage_) return;
   // The buffer keeps the page background for pictures whose frames keep their pixels; it is
   // made afresh whenever the sequence starts again.
   if (CurrentFrame == 1 && frames_[0]->Disposal <= gdKeep) BackgroundRefillNeeded = true;
   const int l = f->Left, t = f->Top, w = f->Width, h = f->Height;
   if (f->Disposal == gdRestorePrevious && f->SavedImage) {
-    Blt(f->SavedImage.get(), 0, 0, w, h, WorkImage.get(), l, t, SRCCOPY);
-    if (HasTransparency && MaskImage && f->SavedMask)
-      Blt(f->SavedMask.get(), 0, 0, w, h, MaskImage.get(), l, t, SRCCOPY);
+    Blt(f->SavedImage.get(), 0, 0, w, h, workImage_.get(), l, t, SRCCOPY);
+    if (HasTransparency && maskImage_ && f->SavedMask)
+      Blt(f->SavedMask.get(), 0, 0, w, h, maskImage_.get(), l, t, SRCCOPY);
   }
   if (f->Transparent && f->Mask) {
-    if (MaskImage) Blt(MaskImage.get(), l, t, w, h, f->Mask.get(), 0, 0, SRCAND);
-    Blt(WorkImage.get(), l, t, w, h, f->Mask.get(), 0, 0, SRCAND);
-    Blt(WorkImage.get(), l, t, w, h, f->Image.get(), 0, 0, SRCINVERT);
+    if (maskImage_) Blt(maskImage_.get(), l, t, w, h, f->Mask.get(), 0, 0, SRCAND);
+    Blt(workImage_.get(), l, t, w, h, f->Mask.get(), 0, 0, SRCAND);
+    Blt(workImage_.get(), l, t, w, h, f->Image.get(), 0, 0, SRCINVERT);
   } else {
-    if (MaskImage) Fill(MaskImage.get(), l, t, w, h, BLACKNESS);
-    Blt(WorkImage.get(), l, t, w, h, f->Image.get(), 0, 0, SRCCOPY);
+    if (maskImage_) Fill(maskImage_.get(), l, t, w, h, BLACKNESS);
+    Blt(workImage_.get(), l, t, w, h, f->Image.get(), 0, 0, SRCCOPY);
   }
 }
 
 void TGIFImage::DisposeFrame(int N) {
   TgfFrame* f = Frame(N);
-  if (HeaderOnly || f == nullptr || !WorkImage) return;
+  if (HeaderOnly || f == nullptr || !EnsureWorkImages()) return;
   const int l = f->Left, t = f->Top, w = f->Width, h = f->Height;
   switch (f->Disposal) {
     case gdRestoreBackground:
-      if (MaskImage) Fill(MaskImage.get(), l, t, w, h, WHITENESS);
-      Fill(WorkImage.get(), l, t, w, h, BLACKNESS);
+      if (maskImage_) Fill(maskImage_.get(), l, t, w, h, WHITENESS);
+      Fill(workImage_.get(), l, t, w, h, BLACKNESS);
       break;
     case gdRestorePrevious:
-      if (HasTransparency && MaskImage && f->SavedMask)
-        Blt(MaskImage.get(), l, t, w, h, f->SavedMask.get(), 0, 0, SRCCOPY);
-      if (f->SavedImage) Blt(WorkImage.get(), l, t, w, h, f->SavedImage.get(), 0, 0, SRCCOPY);
+      if (HasTransparency && maskImage_ && f->SavedMask)
+        Blt(maskImage_.get(), l, t, w, h, f->SavedMask.get(), 0, 0, SRCCOPY);
+      if (f->SavedImage) Blt(workImage_.get(), l, t, w, h, f->SavedImage.get(), 0, 0, SRCCOPY);
       break;
     default:
       break;
@@ -186,15 +191,16 @@ void TGIFImage::DrawGif(TCanvas* Canvas, const TGifBackdrop& Backdrop, int X, in
   DrawnHeight = H;
   if (Canvas == nullptr) return;
   Canvas->SetStretchBltMode(COLORONCOLOR);
-  if (!Shown || Empty || HeaderOnly || frames_.empty() || !WorkImage || W <= 0 || H <= 0) return;
-  TCanvas* work = WorkImage->Canvas();
+  if (!Shown || Empty || HeaderOnly || frames_.empty() || W <= 0 || H <= 0 || !EnsureWorkImages())
+    return;
+  TCanvas* work = workImage_->Canvas();
   const TgfFrame* first = frames_[0].get();
   const TgfFrame* current = Frame(CurrentFrame);
-  if (!first->Transparent || !MaskImage) {
+  if (!first->Transparent || !maskImage_) {
     Canvas->StretchBlt(X, Y, W, H, work, 0, 0, Width, Height, SRCCOPY);
     return;
   }
-  TCanvas* mask = MaskImage->Canvas();
+  TCanvas* mask = maskImage_->Canvas();
   auto drawMasked = [&](TCanvas* To, int AtX, int AtY) {
     To->StretchBlt(AtX, AtY, W, H, work, 0, 0, Width, Height, SRCINVERT);
     To->StretchBlt(AtX, AtY, W, H, mask, 0, 0, Width, Height, SRCAND);

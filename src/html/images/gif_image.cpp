@@ -79,12 +79,11 @@ TGIFImage::TGIFImage(const TGIFImage& Source)
       ColorBits(Source.ColorBits),
       GlobalColorTable(Source.GlobalColorTable),
       IsCopy(true) {
-  MakeWorkImages();
   for (const auto& frame : Source.frames_)
     frames_.push_back(std::make_unique<TgfFrame>(*frame, this));
   CurrentFrame = 1;
   Iteration = 1;
-  ComposeFrame();
+  workPending_ = !frames_.empty();
 }
 
 TGIFImage::~TGIFImage() = default;
@@ -257,16 +256,35 @@ bool TGIFImage::ParseGif() {
   Height = screenHeight;
   // A file without any image shows nothing: it loads as no picture.
   if (frames_.empty()) return false;
-  if (!HeaderOnly) MakeWorkImages();
   Animated = FrameCount() > 1;
   Empty = false;
-  ComposeFrame();
+  // The current frame is composed when the work images are first needed.
+  workPending_ = !HeaderOnly;
   return true;
 }
 
+bool TGIFImage::EnsureWorkImages() {
+  if (workPending_) {
+    workPending_ = false;
+    MakeWorkImages();
+    ComposeFrame();
+  }
+  return workImage_ != nullptr;
+}
+
 void TGIFImage::MakeWorkImages() {
-  WorkImage = FilledBitmap(Width, Height, BLACKNESS);
-  MaskImage = HasTransparency ? FilledBitmap(Width, Height, WHITENESS) : nullptr;
+  workImage_ = FilledBitmap(Width, Height, BLACKNESS);
+  maskImage_ = HasTransparency ? FilledBitmap(Width, Height, WHITENESS) : nullptr;
+}
+
+TBitmap* TGIFImage::WorkImage() {
+  EnsureWorkImages();
+  return workImage_.get();
+}
+
+TBitmap* TGIFImage::MaskImage() {
+  EnsureWorkImages();
+  return maskImage_.get();
 }
 
 // ---------------------------------------------------------------- lifetime
@@ -282,6 +300,7 @@ void TGIFImage::ResetFrames() {
   ColorBits = 0;
   HasTransparency = false;
   Animated = false;
+  workPending_ = false;
 }
 
 void TGIFImage::FreeAll() {
@@ -291,8 +310,8 @@ void TGIFImage::FreeAll() {
   firstMaskCopy_.reset();
   BackgroundBuffer.reset();
   composed_.reset();
-  MaskImage.reset();
-  WorkImage.reset();
+  maskImage_.reset();
+  workImage_.reset();
 }
 
 // ---------------------------------------------------------------- the two passes

@@ -54,10 +54,6 @@ class TGIFImage : public TObject {
   // Bits of the global colour table (0 without one), raised to the largest local table.
   int ColorBits = 0;
   TGifColorTable GlobalColorTable{};
-  // The frames composed so far; black where transparent.
-  std::unique_ptr<TBitmap> WorkImage;
-  // Only with transparency: white where no opaque pixel has been composed.
-  std::unique_ptr<TBitmap> MaskImage;
   // The page background under the picture, at the drawn size.
   std::unique_ptr<TBitmap> BackgroundBuffer;
   bool BackgroundRefillNeeded = false;
@@ -85,6 +81,10 @@ class TGIFImage : public TObject {
   bool IsCopy = false;
 
   int FrameCount() const { return static_cast<int>(frames_.size()); }
+  // The frames composed so far; black where transparent. Null without frames.
+  TBitmap* WorkImage();
+  // Only with transparency: white where no opaque pixel has been composed.
+  TBitmap* MaskImage();
   // Frame n, counted from 1; null outside 1..FrameCount().
   TgfFrame* Frame(int N) const;
 
@@ -135,10 +135,17 @@ class TGIFImage : public TObject {
 
  private:
   bool Load(bool AHeaderOnly);
+  // The work images are made, and the current frame composed into them, when they are first
+  // needed: a single-frame picture becomes a plain bitmap and never needs them. False when
+  // there are none.
+  bool EnsureWorkImages();
   void MakeWorkImages();
   void FillBackground(const TGifBackdrop& Backdrop, int X, int Y, int W, int H);
 
   std::vector<std::unique_ptr<TgfFrame>> frames_;
+  std::unique_ptr<TBitmap> workImage_;
+  std::unique_ptr<TBitmap> maskImage_;
+  bool workPending_ = false;
   std::unique_ptr<TBitmap> composedFirstFrame_;
   std::unique_ptr<TBitmap> firstFrameCopy_;
   std::unique_ptr<TBitmap> firstMaskCopy_;

@@ -144,10 +144,10 @@ TEST(ImageCacheOfGifs, CopiesComeAndGoWhileTheCachedPictureStays) {
   for (int round = 0; round < 3; ++round) {
     auto copy = std::make_unique<TGIFImage>(*cached);
     copy->ShowFrame(2);
-    EXPECT_EQ(TPixelReader(*copy->WorkImage).Pixel(0, 0), clBlue);
+    EXPECT_EQ(TPixelReader(*copy->WorkImage()).Pixel(0, 0), clBlue);
   }
   EXPECT_EQ(cached->CurrentFrame, 1);
-  EXPECT_EQ(TPixelReader(*cached->WorkImage).Pixel(3, 2), clLime);
+  EXPECT_EQ(TPixelReader(*cached->WorkImage()).Pixel(3, 2), clLime);
   EXPECT_EQ(ColorOf(cached->Frame(2)->ColorTable()[2]), clBlue);
   cache.ReleaseUse("ANIM.GIF");
   cache.ReleaseUse("ANIM.GIF");
