@@ -21,7 +21,7 @@ constexpr size_t kDecodedPixels = size_t{1} << 20;
 
 void DecodeCodesAlone(const uint8_t* data, size_t size) {
   if (size < 1) return;
-  uint8_t pixels[4096];
+  uint8_t pixels[4096] = {};
   try {
     DecodeLzwCodes(data[0] % 12, data + 1, size - 1, pixels, sizeof pixels);
   } catch (const GIFException&) {

@@ -16,6 +16,15 @@ namespace {
 
 // D AND NOT S: the tile's pixels kept only where its mask is black.
 constexpr uint32_t kMaskOut = 0x00220326;
+// Background tiles are copied in cells of at least this many pixels each way.
+constexpr int kMinCell = 64;
+
+std::unique_ptr<TBitmap> MadeBitmap(int W, int H) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(pfDevice);
+  bitmap->SetSize(W, H);
+  return bitmap;
+}
 
 void Blt(TBitmap* To, int X, int Y, int W, int H, TBitmap* From, int FromX, int FromY,
          uint32_t Rop) {
@@ -156,32 +165,43 @@ void TGIFImage::FillBackground(const TGifBackdrop& Backdrop, int X, int Y, int W
   canvas->FillRect(TRect{0, 0, W, H});
   TBitmap* tile = Backdrop.Tile;
   if (tile == nullptr || tile->Width() <= 0 || tile->Height() <= 0) return;
-  const int tw = tile->Width(), th = tile->Height();
-  // With a mask, the tile is laid over the colour: its transparent pixels are made black once
-  // so that each tile is an AND with the mask and an OR with the tile.
-  std::unique_ptr<TBitmap> opaquePart;
-  TBitmap* mask = Backdrop.TileMask;
-  if (mask != nullptr) {
-    opaquePart = std::make_unique<TBitmap>();
-    opaquePart->SetPixelFormat(pfDevice);
-    opaquePart->SetSize(tw, th);
+  int tw = tile->Width(), th = tile->Height();
+  // Every tile lies over the same colour, so one cell, the tile laid over the colour, serves
+  // for all; small tiles are repeated into a cell of at least kMinCell pixels each way, so
+  // that a one-pixel tile costs no more copies than a large one.
+  const int across = (kMinCell + tw - 1) / tw;
+  const int down = (kMinCell + th - 1) / th;
+  auto cell = MadeBitmap(tw * across, th * down);
+  TCanvas* cellCanvas = cell->Canvas();
+  cellCanvas->Brush()->Color = Backdrop.Color;
+  cellCanvas->Brush()->Style = bsSolid;
+  cellCanvas->FillRect(TRect{0, 0, tw, th});
+  if (TBitmap* mask = Backdrop.TileMask) {
+    // The tile's own pixels where its mask is black, the colour elsewhere.
+    auto opaquePart = MadeBitmap(tw, th);
     Blt(opaquePart.get(), 0, 0, tw, th, tile, 0, 0, SRCCOPY);
     Blt(opaquePart.get(), 0, 0, tw, th, mask, 0, 0, kMaskOut);
+    Blt(cell.get(), 0, 0, tw, th, mask, 0, 0, SRCAND);
+    Blt(cell.get(), 0, 0, tw, th, opaquePart.get(), 0, 0, SRCPAINT);
+  } else {
+    Blt(cell.get(), 0, 0, tw, th, tile, 0, 0, SRCCOPY);
   }
+  // The cell fills itself by doubling what it holds, across and then down.
+  for (int done = 1; done < across; done *= 2)
+    Blt(cell.get(), done * tw, 0, std::min(done, across - done) * tw, th, cell.get(), 0, 0,
+        SRCCOPY);
+  for (int done = 1; done < down; done *= 2)
+    Blt(cell.get(), 0, done * th, across * tw, std::min(done, down - done) * th, cell.get(), 0, 0,
+        SRCCOPY);
+  tw *= across;
+  th *= down;
   // The grid is the document's: rows from document Y 0, columns from X 0.
   const int64_t docY = int64_t(Y) + Backdrop.ScrollTop;
   const int firstTop = int(int64_t(FloorDiv(docY, th)) * th - docY);
   const int firstLeft = int(int64_t(FloorDiv(X, tw)) * tw - X);
-  for (int top = firstTop; top < H; top += th) {
-    for (int left = firstLeft; left < W; left += tw) {
-      if (mask == nullptr) {
-        canvas->BitBlt(left, top, tw, th, tile->Canvas(), 0, 0, SRCCOPY);
-      } else {
-        canvas->BitBlt(left, top, tw, th, mask->Canvas(), 0, 0, SRCAND);
-        canvas->BitBlt(left, top, tw, th, opaquePart->Canvas(), 0, 0, SRCPAINT);
-      }
-    }
-  }
+  for (int top = firstTop; top < H; top += th)
+    for (int left = firstLeft; left < W; left += tw)
+      canvas->BitBlt(left, top, tw, th, cellCanvas, 0, 0, SRCCOPY);
 }
 
 void TGIFImage::DrawGif(TCanvas* Canvas, const TGifBackdrop& Backdrop, int X, int Y, int W, int H) {
@@ -222,10 +242,7 @@ void TGIFImage::DrawGif(TCanvas* Canvas, const TGifBackdrop& Backdrop, int X, in
                                 std::numeric_limits<int>::max()));
     if (!BackgroundBuffer || BackgroundBuffer->Width() != W || BackgroundBuffer->Height() != H ||
         filledX_ != X || filledDocY_ != docY) {
-      if (!BackgroundBuffer) {
-        BackgroundBuffer = std::make_unique<TBitmap>();
-        BackgroundBuffer->SetPixelFormat(pfDevice);
-      }
+      if (!BackgroundBuffer) BackgroundBuffer = MadeBitmap(W, H);
       BackgroundBuffer->SetSize(W, H);
       BackgroundRefillNeeded = true;
     }
@@ -237,10 +254,7 @@ void TGIFImage::DrawGif(TCanvas* Canvas, const TGifBackdrop& Backdrop, int X, in
     }
     // The frames go over a copy of the page, not over the last drawing: a frame that was
     // disposed of leaves the page showing again where it was.
-    if (!composed_) {
-      composed_ = std::make_unique<TBitmap>();
-      composed_->SetPixelFormat(pfDevice);
-    }
+    if (!composed_) composed_ = MadeBitmap(W, H);
     composed_->SetSize(W, H);
     composed_->Canvas()->BitBlt(0, 0, W, H, BackgroundBuffer->Canvas(), 0, 0, SRCCOPY);
     drawMasked(composed_->Canvas(), 0, 0);

@@ -267,7 +267,8 @@ bool TgfFrame::ReadFrame(TGifCursor& Data, const TGifControl& Control, bool Head
     SavedMask->SetSize(Width, Height);
   }
   const size_t count = size_t(Width) * size_t(Height);
-  std::unique_ptr<uint8_t[]> pixels(new uint8_t[std::max<size_t>(count, 1)]);
+  // Zeroed: pixels the codes do not reach stay 0, and runs of eight are copied whole.
+  std::unique_ptr<uint8_t[]> pixels(new uint8_t[std::max<size_t>(count, 1)]());
   DecodeLZW(Data, pixels.get());
   MakeFrameBitmaps(pixels.get());
   return true;
@@ -291,8 +292,7 @@ void TgfFrame::DecodeLZW(TGifCursor& Data, uint8_t* Pixels) {
     at += n;
   }
   const size_t count = size_t(Width) * size_t(Height);
-  const size_t written = DecodeLzwCodes(minCodeSize, codes.data(), codes.size(), Pixels, count);
-  std::memset(Pixels + written, 0, count - written);
+  DecodeLzwCodes(minCodeSize, codes.data(), codes.size(), Pixels, count);
 }
 
 // The colours the frame's pixel values stand for, as the display shows them: on a palette

@@ -94,7 +94,8 @@ class TGifCursor {
 
 // Decodes a GIF LZW code stream (codes packed least significant bit first) into at most Count
 // pixel values in the order they come; returns how many were written. Codes after the last
-// pixel are not looked at. Raises GIFException for a first code after a clear code that is no
+// pixel are not looked at. Runs are copied eight bytes at a time, so Pixels must hold set
+// values (zeros will do). Raises GIFException for a first code after a clear code that is no
 // pixel value, and for a minimum code size above 11.
 size_t DecodeLzwCodes(int MinCodeSize, const uint8_t* Codes, size_t CodeBytes, uint8_t* Pixels,
                       size_t Count);
@@ -147,9 +148,8 @@ class TgfFrame : public TObject {
   // table, skipping the pixel data; otherwise the pixels too.
   virtual bool ReadFrame(TGifCursor& Data, const TGifControl& Control, bool HeaderOnly);
   // Decodes the LZW data that follows the descriptor (the minimum code size byte and the
-  // data sub-blocks) into Pixels, Width × Height values with the rows in the order they come
-  // (GifFrameRow places them); pixels the codes do not reach are 0. The cursor ends after the
-  // sub-blocks.
+  // data sub-blocks) into Pixels, Width × Height zeroed values, with the rows in the order
+  // they come (GifFrameRow places them). The cursor ends after the sub-blocks.
   virtual void DecodeLZW(TGifCursor& Data, uint8_t* Pixels);
 
  private:
