@@ -168,33 +168,39 @@ void TGIFImage::FillBackground(const TGifBackdrop& Backdrop, int X, int Y, int W
   int tw = tile->Width(), th = tile->Height();
   // Every tile lies over the same colour, so one cell, the tile laid over the colour, serves
   // for all; small tiles are repeated into a cell of at least kMinCell pixels each way, so
-  // that a one-pixel tile costs no more copies than a large one.
+  // that a one-pixel tile costs no more copies than a large one. A large opaque tile is its
+  // own cell.
   const int across = (kMinCell + tw - 1) / tw;
   const int down = (kMinCell + th - 1) / th;
-  auto cell = MadeBitmap(tw * across, th * down);
-  TCanvas* cellCanvas = cell->Canvas();
-  cellCanvas->Brush()->Color = Backdrop.Color;
-  cellCanvas->Brush()->Style = bsSolid;
-  cellCanvas->FillRect(TRect{0, 0, tw, th});
-  if (TBitmap* mask = Backdrop.TileMask) {
-    // The tile's own pixels where its mask is black, the colour elsewhere.
-    auto opaquePart = MadeBitmap(tw, th);
-    Blt(opaquePart.get(), 0, 0, tw, th, tile, 0, 0, SRCCOPY);
-    Blt(opaquePart.get(), 0, 0, tw, th, mask, 0, 0, kMaskOut);
-    Blt(cell.get(), 0, 0, tw, th, mask, 0, 0, SRCAND);
-    Blt(cell.get(), 0, 0, tw, th, opaquePart.get(), 0, 0, SRCPAINT);
-  } else {
-    Blt(cell.get(), 0, 0, tw, th, tile, 0, 0, SRCCOPY);
+  TBitmap* mask = Backdrop.TileMask;
+  std::unique_ptr<TBitmap> cell;
+  TCanvas* cellCanvas = tile->Canvas();
+  if (across > 1 || down > 1 || mask != nullptr) {
+    cell = MadeBitmap(tw * across, th * down);
+    cellCanvas = cell->Canvas();
+    cellCanvas->Brush()->Color = Backdrop.Color;
+    cellCanvas->Brush()->Style = bsSolid;
+    cellCanvas->FillRect(TRect{0, 0, tw, th});
+    if (mask != nullptr) {
+      // The tile's own pixels where its mask is black, the colour elsewhere.
+      auto opaquePart = MadeBitmap(tw, th);
+      Blt(opaquePart.get(), 0, 0, tw, th, tile, 0, 0, SRCCOPY);
+      Blt(opaquePart.get(), 0, 0, tw, th, mask, 0, 0, kMaskOut);
+      Blt(cell.get(), 0, 0, tw, th, mask, 0, 0, SRCAND);
+      Blt(cell.get(), 0, 0, tw, th, opaquePart.get(), 0, 0, SRCPAINT);
+    } else {
+      Blt(cell.get(), 0, 0, tw, th, tile, 0, 0, SRCCOPY);
+    }
+    // The cell fills itself by doubling what it holds, across and then down.
+    for (int done = 1; done < across; done *= 2)
+      Blt(cell.get(), done * tw, 0, std::min(done, across - done) * tw, th, cell.get(), 0, 0,
+          SRCCOPY);
+    for (int done = 1; done < down; done *= 2)
+      Blt(cell.get(), 0, done * th, across * tw, std::min(done, down - done) * th, cell.get(), 0, 0,
+          SRCCOPY);
+    tw *= across;
+    th *= down;
   }
-  // The cell fills itself by doubling what it holds, across and then down.
-  for (int done = 1; done < across; done *= 2)
-    Blt(cell.get(), done * tw, 0, std::min(done, across - done) * tw, th, cell.get(), 0, 0,
-        SRCCOPY);
-  for (int done = 1; done < down; done *= 2)
-    Blt(cell.get(), 0, done * th, across * tw, std::min(done, down - done) * th, cell.get(), 0, 0,
-        SRCCOPY);
-  tw *= across;
-  th *= down;
   // The grid is the document's: rows from document Y 0, columns from X 0.
   const int64_t docY = int64_t(Y) + Backdrop.ScrollTop;
   const int firstTop = int(int64_t(FloorDiv(docY, th)) * th - docY);

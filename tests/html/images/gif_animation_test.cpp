@@ -265,13 +265,20 @@ struct DrawCase {
 
 // Drawing stretched, at places and sizes that change, over a page colour and a tiled page.
 TEST(GifDrawing, StretchedAndOverThePage) {
-  // A 3 × 3 tile: a white top row over columns of aqua, fuchsia and yellow.
+  // Tiles of 3 × 3 and of 66 × 66: white rows at every third document row over columns of
+  // aqua, fuchsia and yellow.
+  auto makeTile = [](TBitmap& Tile, int Size) {
+    const TColor columns[] = {clAqua, clFuchsia, clYellow};
+    Tile.SetPixelFormat(pfDevice);
+    Tile.SetSize(Size, Size);
+    for (int y = 0; y < Size; ++y)
+      for (int x = 0; x < Size; ++x)
+        Tile.Canvas()->SetPixels(x, y, y % 3 == 0 ? clWhite : columns[x % 3]);
+  };
   TBitmap tile;
-  tile.SetPixelFormat(pfDevice);
-  tile.SetSize(3, 3);
-  const TColor columns[] = {clAqua, clFuchsia, clYellow};
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 3; ++x) tile.Canvas()->SetPixels(x, y, y == 0 ? clWhite : columns[x]);
+  makeTile(tile, 3);
+  TBitmap largeTile;
+  makeTile(largeTile, 66);
   TBitmap emptyTile;
   // Transparent but for the red bottom row.
   Frame clear = FrameOf(0, 0, 4, 4, [](int, int y) { return y == 3 ? 0 : 3; });
@@ -307,6 +314,13 @@ TEST(GifDrawing, StretchedAndOverThePage) {
        6,
        4,
        TGifBackdrop{clWhite, &tile, nullptr, 5},
+       {"GGGGGG", "GGGGGG", "AFYAGG", "AFYAGG", "WWWWGG", "RRRRGG"}},
+      {"over a large tile",
+       -2,
+       2,
+       6,
+       4,
+       TGifBackdrop{clWhite, &largeTile, nullptr, 5},
        {"GGGGGG", "GGGGGG", "AFYAGG", "AFYAGG", "WWWWGG", "RRRRGG"}},
       {"over a tile of no size",
        0,
