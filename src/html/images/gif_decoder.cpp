@@ -85,6 +85,69 @@ class TCodeReader {
   int count_ = 0;
 };
 
+// Codes read straight from the data sub-blocks, the size byte before each stepped over as it
+// comes. Eight bytes are loaded at a time while the sub-block holds that many.
+class TSubBlockReader {
+ public:
+  TSubBlockReader(const uint8_t* Data, size_t Size) : data_(Data), size_(Size) {}
+
+  // False at the end of the sub-blocks.
+  bool Read(int Bits, int& Code) {
+    if (count_ < Bits) {
+      if (blockEnd_ - pos_ >= 8) {
+        uint64_t word;
+        std::memcpy(&word, data_ + pos_, 8);
+        bits_ |= word << count_;
+        const int bytes = (63 - count_) >> 3;
+        pos_ += static_cast<size_t>(bytes);
+        count_ += bytes * 8;
+      } else {
+        while (count_ < Bits) {
+          if (pos_ == blockEnd_ && !NextBlock()) return false;
+          bits_ |= uint64_t{data_[pos_++]} << count_;
+          count_ += 8;
+        }
+      }
+    }
+    Code = static_cast<int>(bits_ & ((uint64_t{1} << Bits) - 1));
+    bits_ >>= Bits;
+    count_ -= Bits;
+    return true;
+  }
+
+  // Moves past the sub-blocks not read and their terminator; the bytes used in all.
+  size_t Finish() {
+    if (!ended_) {
+      pos_ = blockEnd_;
+      while (NextBlock()) pos_ = blockEnd_;
+    }
+    return pos_;
+  }
+
+ private:
+  // Steps into the next sub-block; false at the terminator. Data that ends first is damaged.
+  bool NextBlock() {
+    if (ended_) return false;
+    if (pos_ >= size_) RaiseGIFError(kCorruptGifMessage);
+    const size_t n = data_[pos_++];
+    if (n == 0) {
+      ended_ = true;
+      return false;
+    }
+    if (n > size_ - pos_) RaiseGIFError(kCorruptGifMessage);
+    blockEnd_ = pos_ + n;
+    return true;
+  }
+
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+  size_t blockEnd_ = 0;
+  bool ended_ = false;
+  uint64_t bits_ = 0;
+  int count_ = 0;
+};
+
 // Copies Length bytes that lie wholly before To; short strings, the common case, as one
 // eight-byte move while the buffer has room for it.
 inline void CopyEarlier(uint8_t* Pixels, size_t To, size_t From, size_t Length, size_t Count) {
@@ -97,10 +160,8 @@ inline void CopyEarlier(uint8_t* Pixels, size_t To, size_t From, size_t Length, 
   }
 }
 
-}  // namespace
-
-size_t DecodeLzwCodes(int MinCodeSize, const uint8_t* Codes, size_t CodeBytes, uint8_t* Pixels,
-                      size_t Count) {
+template <class Reader>
+size_t DecodeCodes(int MinCodeSize, Reader& reader, uint8_t* Pixels, size_t Count) {
   if (MinCodeSize < 0 || MinCodeSize > 11) RaiseGIFError(kCorruptGifMessage);
   const int clearCode = 1 << MinCodeSize;
   const int endCode = clearCode + 1;
@@ -114,7 +175,6 @@ size_t DecodeLzwCodes(int MinCodeSize, const uint8_t* Codes, size_t CodeBytes, u
   size_t prevStart = 0;
   size_t prevLength = 0;
   size_t out = 0;
-  TCodeReader reader(Codes, CodeBytes);
   int code = 0;
   while (out < Count && reader.Read(codeSize, code)) {
     if (code == clearCode) {
@@ -164,6 +224,14 @@ size_t DecodeLzwCodes(int MinCodeSize, const uint8_t* Codes, size_t CodeBytes, u
     prevLength = n;
   }
   return out;
+}
+
+}  // namespace
+
+size_t DecodeLzwCodes(int MinCodeSize, const uint8_t* Codes, size_t CodeBytes, uint8_t* Pixels,
+                      size_t Count) {
+  TCodeReader reader(Codes, CodeBytes);
+  return DecodeCodes(MinCodeSize, reader, Pixels, Count);
 }
 
 int GifFrameRow(int DecodedRow, int Height, bool Interlaced) {
@@ -276,23 +344,9 @@ bool TgfFrame::ReadFrame(TGifCursor& Data, const TGifControl& Control, bool Head
 
 void TgfFrame::DecodeLZW(TGifCursor& Data, uint8_t* Pixels) {
   const int minCodeSize = Data.Byte();
-  if (minCodeSize > 11) RaiseGIFError(kCorruptGifMessage);
-  // The sub-blocks are measured first, so that their payload is gathered in one allocation.
-  const size_t begin = Data.Position();
-  size_t payload = 0;
-  for (uint8_t n = Data.Byte(); n != 0; n = Data.Byte()) {
-    Data.Skip(n);
-    payload += n;
-  }
-  std::vector<uint8_t> codes(payload);
-  TGifCursor blocks = Data.Since(begin);
-  size_t at = 0;
-  for (uint8_t n = blocks.Byte(); n != 0; n = blocks.Byte()) {
-    std::memcpy(codes.data() + at, blocks.Take(n), n);
-    at += n;
-  }
-  const size_t count = size_t(Width) * size_t(Height);
-  DecodeLzwCodes(minCodeSize, codes.data(), codes.size(), Pixels, count);
+  TSubBlockReader reader(Data.Here(), Data.Left());
+  DecodeCodes(minCodeSize, reader, Pixels, size_t(Width) * size_t(Height));
+  Data.Skip(reader.Finish());
 }
 
 // The colours the frame's pixel values stand for, as the display shows them: on a palette

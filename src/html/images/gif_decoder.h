@@ -73,6 +73,8 @@ class TGifCursor {
   size_t Position() const { return pos_; }
   size_t Left() const { return size_ - pos_; }
   bool AtEnd() const { return pos_ >= size_; }
+  // The bytes from the position on (Left() of them).
+  const uint8_t* Here() const { return data_ + pos_; }
   // The byte Offset bytes ahead, without moving.
   uint8_t Peek(size_t Offset = 0) const;
   uint8_t Byte();

@@ -131,19 +131,28 @@ bool CopyStream(TStream* Stream, TMemoryStream& Into) {
 }  // namespace
 
 bool TGIFImage::LoadGifStream(TStream* Stream) {
-  if (!CopyStream(Stream, Data)) {
-    FreeAll();
-    return false;
-  }
-  return Load(false);
+  return LoadStream(Stream, false);
 }
 
 bool TGIFImage::LoadGifHeaderStream(TStream* Stream) {
+  return LoadStream(Stream, true);
+}
+
+bool TGIFImage::LoadStream(TStream* Stream, bool AHeaderOnly) {
+  // A stream already in memory is read where it stands; any other is copied first.
+  if (auto* memory = dynamic_cast<TMemoryStream*>(Stream); memory && memory->Memory()) {
+    outside_ = memory->Memory();
+    outsideSize_ = size_t(memory->Size());
+    const bool loaded = Load(AHeaderOnly);
+    outside_ = nullptr;
+    outsideSize_ = 0;
+    return loaded;
+  }
   if (!CopyStream(Stream, Data)) {
     FreeAll();
     return false;
   }
-  return Load(true);
+  return Load(AHeaderOnly);
 }
 
 bool TGIFImage::Load(bool AHeaderOnly) {
@@ -166,7 +175,8 @@ bool TGIFImage::ParseGif() {
     TMemoryStream& data;
     ~ClearData() { data.Clear(); }
   } clearData{Data};
-  TGifCursor data(Data.Memory(), size_t(Data.Size()));
+  TGifCursor data = outside_ ? TGifCursor(outside_, outsideSize_)
+                             : TGifCursor(Data.Memory(), size_t(Data.Size()));
   if (data.Left() < 3 || std::memcmp(data.Take(3), "GIF", 3) != 0) return false;
   data.Skip(3);  // the version is not checked
   int screenWidth = data.Word();

@@ -71,7 +71,7 @@ class TGIFImage : public TObject {
   bool SkipNextStep = false;
   // The header pass: frames are counted and their pixel data skipped.
   bool HeaderOnly = false;
-  // The whole file while it is parsed.
+  // The whole file while it is parsed (a memory stream is parsed where it stands).
   TMemoryStream Data;
   // Milliseconds of the monotonic clock.
   int64_t LastStepTime = 0;
@@ -95,7 +95,8 @@ class TGIFImage : public TObject {
   bool LoadGifStream(TStream* Stream);
   bool LoadGifHeaderFile(const std::string& FileName);
   bool LoadGifHeaderStream(TStream* Stream);
-  // Parses what Data holds; raises GIFException for damaged data.
+  // Parses what Data holds (or the memory stream being loaded); raises GIFException for
+  // damaged data.
   virtual bool ParseGif();
 
   // ---- composition
@@ -135,6 +136,7 @@ class TGIFImage : public TObject {
 
  private:
   bool Load(bool AHeaderOnly);
+  bool LoadStream(TStream* Stream, bool AHeaderOnly);
   // The work images are made, and the current frame composed into them, when they are first
   // needed: a single-frame picture becomes a plain bitmap and never needs them. False when
   // there are none.
@@ -143,6 +145,9 @@ class TGIFImage : public TObject {
   void FillBackground(const TGifBackdrop& Backdrop, int X, int Y, int W, int H);
 
   std::vector<std::unique_ptr<TgfFrame>> frames_;
+  // The bytes ParseGif reads when they are not in Data.
+  const uint8_t* outside_ = nullptr;
+  size_t outsideSize_ = 0;
   std::unique_ptr<TBitmap> workImage_;
   std::unique_ptr<TBitmap> maskImage_;
   bool workPending_ = false;
