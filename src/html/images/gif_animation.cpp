@@ -19,13 +19,6 @@ constexpr uint32_t kMaskOut = 0x00220326;
 // Background tiles are copied in cells of at least this many pixels each way.
 constexpr int kMinCell = 64;
 
-std::unique_ptr<TBitmap> MadeBitmap(int W, int H) {
-  auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetPixelFormat(pfDevice);
-  bitmap->SetSize(W, H);
-  return bitmap;
-}
-
 void Blt(TBitmap* To, int X, int Y, int W, int H, TBitmap* From, int FromX, int FromY,
          uint32_t Rop) {
   To->Canvas()->BitBlt(X, Y, W, H, From->Canvas(), FromX, FromY, Rop);
@@ -176,14 +169,14 @@ void TGIFImage::FillBackground(const TGifBackdrop& Backdrop, int X, int Y, int W
   std::unique_ptr<TBitmap> cell;
   TCanvas* cellCanvas = tile->Canvas();
   if (across > 1 || down > 1 || mask != nullptr) {
-    cell = MadeBitmap(tw * across, th * down);
+    cell = MadeGifBitmap(tw * across, th * down);
     cellCanvas = cell->Canvas();
     cellCanvas->Brush()->Color = Backdrop.Color;
     cellCanvas->Brush()->Style = bsSolid;
     cellCanvas->FillRect(TRect{0, 0, tw, th});
     if (mask != nullptr) {
       // The tile's own pixels where its mask is black, the colour elsewhere.
-      auto opaquePart = MadeBitmap(tw, th);
+      auto opaquePart = MadeGifBitmap(tw, th);
       Blt(opaquePart.get(), 0, 0, tw, th, tile, 0, 0, SRCCOPY);
       Blt(opaquePart.get(), 0, 0, tw, th, mask, 0, 0, kMaskOut);
       Blt(cell.get(), 0, 0, tw, th, mask, 0, 0, SRCAND);
@@ -248,7 +241,7 @@ void TGIFImage::DrawGif(TCanvas* Canvas, const TGifBackdrop& Backdrop, int X, in
                                 std::numeric_limits<int>::max()));
     if (!BackgroundBuffer || BackgroundBuffer->Width() != W || BackgroundBuffer->Height() != H ||
         filledX_ != X || filledDocY_ != docY) {
-      if (!BackgroundBuffer) BackgroundBuffer = MadeBitmap(W, H);
+      if (!BackgroundBuffer) BackgroundBuffer = MadeGifBitmap(W, H);
       BackgroundBuffer->SetSize(W, H);
       BackgroundRefillNeeded = true;
     }
@@ -260,7 +253,7 @@ void TGIFImage::DrawGif(TCanvas* Canvas, const TGifBackdrop& Backdrop, int X, in
     }
     // The frames go over a copy of the page, not over the last drawing: a frame that was
     // disposed of leaves the page showing again where it was.
-    if (!composed_) composed_ = MadeBitmap(W, H);
+    if (!composed_) composed_ = MadeGifBitmap(W, H);
     composed_->SetSize(W, H);
     composed_->Canvas()->BitBlt(0, 0, W, H, BackgroundBuffer->Canvas(), 0, 0, SRCCOPY);
     drawMasked(composed_->Canvas(), 0, 0);

@@ -13,6 +13,13 @@ void RaiseGIFError(const std::string& Message) {
   throw GIFException(Message);
 }
 
+std::unique_ptr<TBitmap> MadeGifBitmap(int Width, int Height) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(pfDevice);
+  bitmap->SetSize(Width, Height);
+  return bitmap;
+}
+
 // ---------------------------------------------------------------- TGifCursor
 
 uint8_t TGifCursor::Peek(size_t Offset) const {
@@ -46,50 +53,21 @@ void TGifCursor::SkipSubBlocks() {
 
 namespace {
 
-// Codes come least significant bit first. The buffer is refilled eight bytes at a time while
-// that many are left; bits above the count already hold the next bytes' bits, so ORing them
-// in again changes nothing.
+// Codes come least significant bit first, read straight from the data sub-blocks: the size
+// byte before each is stepped over as it comes. Eight bytes are loaded at a time while the
+// sub-block holds that many; the bits above the count then already hold the next bytes', so
+// loading those again changes nothing.
 class TCodeReader {
  public:
+  // Codes in data sub-blocks.
   TCodeReader(const uint8_t* Data, size_t Size) : data_(Data), size_(Size) {}
-
-  // False when the data ends before Bits more bits.
-  bool Read(int Bits, int& Code) {
-    if (count_ < Bits) {
-      if (size_ - pos_ >= 8) {
-        uint64_t word;
-        std::memcpy(&word, data_ + pos_, 8);
-        bits_ |= word << count_;
-        const int bytes = (63 - count_) >> 3;
-        pos_ += static_cast<size_t>(bytes);
-        count_ += bytes * 8;
-      } else {
-        while (count_ < Bits && pos_ < size_) {
-          bits_ |= uint64_t{data_[pos_++]} << count_;
-          count_ += 8;
-        }
-        if (count_ < Bits) return false;
-      }
-    }
-    Code = static_cast<int>(bits_ & ((uint64_t{1} << Bits) - 1));
-    bits_ >>= Bits;
-    count_ -= Bits;
-    return true;
+  // Codes packed end to end, as one block without a terminator.
+  static TCodeReader Packed(const uint8_t* Codes, size_t Size) {
+    TCodeReader reader(Codes, Size);
+    reader.blockEnd_ = Size;
+    reader.ended_ = true;
+    return reader;
   }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-  uint64_t bits_ = 0;
-  int count_ = 0;
-};
-
-// Codes read straight from the data sub-blocks, the size byte before each stepped over as it
-// comes. Eight bytes are loaded at a time while the sub-block holds that many.
-class TSubBlockReader {
- public:
-  TSubBlockReader(const uint8_t* Data, size_t Size) : data_(Data), size_(Size) {}
 
   // False at the end of the sub-blocks.
   bool Read(int Bits, int& Code) {
@@ -230,7 +208,7 @@ size_t DecodeCodes(int MinCodeSize, Reader& reader, uint8_t* Pixels, size_t Coun
 
 size_t DecodeLzwCodes(int MinCodeSize, const uint8_t* Codes, size_t CodeBytes, uint8_t* Pixels,
                       size_t Count) {
-  TCodeReader reader(Codes, CodeBytes);
+  TCodeReader reader = TCodeReader::Packed(Codes, CodeBytes);
   return DecodeCodes(MinCodeSize, reader, Pixels, Count);
 }
 
@@ -329,10 +307,8 @@ bool TgfFrame::ReadFrame(TGifCursor& Data, const TGifControl& Control, bool Head
     return true;
   }
   if (Disposal == gdRestorePrevious) {
-    SavedImage = std::make_unique<TBitmap>();
-    SavedImage->SetSize(Width, Height);
-    SavedMask = std::make_unique<TBitmap>();
-    SavedMask->SetSize(Width, Height);
+    SavedImage = MadeGifBitmap(Width, Height);
+    SavedMask = MadeGifBitmap(Width, Height);
   }
   const size_t count = size_t(Width) * size_t(Height);
   // Zeroed: pixels the codes do not reach stay 0, and runs of eight are copied whole.
@@ -344,7 +320,7 @@ bool TgfFrame::ReadFrame(TGifCursor& Data, const TGifControl& Control, bool Head
 
 void TgfFrame::DecodeLZW(TGifCursor& Data, uint8_t* Pixels) {
   const int minCodeSize = Data.Byte();
-  TSubBlockReader reader(Data.Here(), Data.Left());
+  TCodeReader reader(Data.Here(), Data.Left());
   DecodeCodes(minCodeSize, reader, Pixels, size_t(Width) * size_t(Height));
   Data.Skip(reader.Finish());
 }
@@ -372,14 +348,8 @@ void TgfFrame::MakeFrameBitmaps(const uint8_t* Pixels) {
   constexpr uint32_t black = 0xFF000000u;
   constexpr uint32_t white = 0xFFFFFFFFu;
   if (Transparent) colors[TransparentIndex] = black;
-  Image = std::make_unique<TBitmap>();
-  Image->SetPixelFormat(pfDevice);
-  Image->SetSize(Width, Height);
-  if (Transparent) {
-    Mask = std::make_unique<TBitmap>();
-    Mask->SetPixelFormat(pfDevice);
-    Mask->SetSize(Width, Height);
-  }
+  Image = MadeGifBitmap(Width, Height);
+  if (Transparent) Mask = MadeGifBitmap(Width, Height);
   const size_t width = size_t(Width);
   for (int row = 0; row < Height; ++row) {
     const int y = GifFrameRow(row, Height, Interlaced);

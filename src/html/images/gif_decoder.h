@@ -57,6 +57,9 @@ class GIFException : public EInvalidGraphic {
 inline constexpr const char* kCorruptGifMessage = "Corrupt GIF Image";
 [[noreturn]] void RaiseGIFError(const std::string& Message);
 
+// The bitmaps of frames and pictures: 32-bit device pixels, as the screen has them.
+std::unique_ptr<TBitmap> MadeGifBitmap(int Width, int Height);
+
 // The graphic control data that applies to the next image; all zero when the file gives none.
 struct TGifControl {
   uint8_t Packed = 0;

@@ -55,9 +55,7 @@ void ReadApplication(TGifCursor& Data, int& LoopCount) {
 }
 
 std::unique_ptr<TBitmap> FilledBitmap(int W, int H, uint32_t Rop) {
-  auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetPixelFormat(pfDevice);
-  bitmap->SetSize(W, H);
+  auto bitmap = MadeGifBitmap(W, H);
   bitmap->Canvas()->PatBlt(0, 0, W, H, Rop);
   return bitmap;
 }
