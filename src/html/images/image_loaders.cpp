@@ -7,6 +7,7 @@
 #include "html/images/bitmap_pixels.h"
 #include "html/images/dib.h"
 #include "html/images/display_palette.h"
+#include "html/images/gif_image.h"
 #include "html/images/jpeg_mod.h"
 #include "html/images/picture_limits.h"
 #include "html/images/picture_module.h"
@@ -53,6 +54,27 @@ std::unique_ptr<TBitmap> ReadBmp(const uint8_t* data, size_t size) {
   return bitmap;
 }
 
+// A GIF shows its first frame over its transparent colour. A single frame was already fitted
+// to the display by the decoder; the first frame of an animated GIF is adapted as any bitmap.
+// A GIF the decoder refuses counts as unknown.
+std::unique_ptr<TBitmap> DecodeGifFirstFrame(std::string bytes, bool& adapt) {
+  TMemoryStream stream;
+  stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+  bytes = std::string();
+  bool singleFrame = true;
+  std::unique_ptr<TGIFImage> gif = MakeGifFromStream(singleFrame, &stream);
+  TBitmap* first = gif ? gif->ComposedFirstFrame() : nullptr;
+  if (first == nullptr || first->Empty()) {
+    return nullptr;
+  }
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->Assign(first);
+  if (singleFrame) {
+    adapt = false;
+  }
+  return bitmap;
+}
+
 // The bitmap of picture data; adapt is cleared for pictures the decoder already fitted to the
 // display.
 std::unique_ptr<TBitmap> DecodePicture(std::string bytes, bool& adapt) {
@@ -63,8 +85,7 @@ std::unique_ptr<TBitmap> DecodePicture(std::string bytes, bool& adapt) {
       return DecodeJpeg(std::move(bytes));
     case ikGif:
     case ikGif89:
-      // GIF pictures have no decoder yet: they count as unknown.
-      return nullptr;
+      return DecodeGifFirstFrame(std::move(bytes), adapt);
     default:
       return nullptr;
   }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 
+#include "gif_fixtures.h"
 #include "html/images/bitmap_pixels.h"
 #include "html/images/picture_module.h"
 #include "picture_fixtures.h"
@@ -56,7 +57,7 @@ TEST(LoadBitmapFile, LoadsBmpAndJfifOnlyAndNeverFails) {
       {"grey.jpg", fixtures::Jpeg(8, 8, Pattern, true), true, 8, 8},
       {"named-wrong.gif", bmp, true, 4, 3},
       {"exif.jpg", ExifOf(jpeg), false, 0, 0},
-      {"d.gif", fixtures::GifWithTransparency(1, 0, false, false), false, 0, 0},
+      {"d.gif", fixtures::GifWithTransparency(1, 0, false, false), true, 2, 2},
       {"e.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + std::string(40, '\0'), false,
        0, 0},
       {"f.png",
@@ -187,14 +188,41 @@ TEST(LoadImageAndMask, MasksAPalettePicture) {
   EXPECT_EQ(m.Pixel(0, 0), clBlack);
 }
 
-TEST(LoadImageAndMask, AGifIsRecognisedButNotYetShown) {
+// A GIF shows its first frame with its transparent colour in the transparent pixels; named
+// ".gif", that colour is masked.
+TEST(LoadImageAndMask, AGifShowsItsFirstFrameWithTheTransparentColourMasked) {
+  fixtures::gif::Picture gif;
+  gif.Width = 3;
+  gif.Height = 2;
+  gif.GlobalTable = {clRed, clLime, clBlue, clYellow};
+  gif.Frames = {fixtures::gif::FrameOf(0, 0, 3, 2, [](int x, int y) { return (x + y) % 3; }),
+                fixtures::gif::SolidFrame(0, 0, 3, 2, 3)};
+  gif.Frames[0].Transparent = 1;
   fixtures::TempDir dir;
-  const std::string file = dir.Write("t.gif", fixtures::GifWithTransparency(1, 1, true, false));
-  TransparencyKind kind = NotTransp;
-  std::unique_ptr<TBitmap> mask;
-  EXPECT_EQ(LoadImageAndMask(file, kind, mask), nullptr);
-  EXPECT_EQ(kind, TrGif);
-  EXPECT_EQ(mask, nullptr);
+  const std::string bytes = fixtures::gif::Encode(gif);
+  struct GifFileCase {
+    const char* name;
+    TransparencyKind kind;
+    bool masked;
+  };
+  for (const GifFileCase& c :
+       {GifFileCase{"t.gif", TrGif, true}, GifFileCase{"t.img", NotTransp, false}}) {
+    TransparencyKind kind = NotTransp;
+    std::unique_ptr<TBitmap> mask;
+    std::unique_ptr<TBitmap> bitmap = LoadImageAndMask(dir.Write(c.name, bytes), kind, mask);
+    ASSERT_NE(bitmap, nullptr) << c.name;
+    EXPECT_EQ(kind, c.kind) << c.name;
+    ASSERT_EQ(mask != nullptr, c.masked) << c.name;
+    TPixelReader pixels(*bitmap);
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        EXPECT_EQ(pixels.Pixel(x, y), gif.GlobalTable[size_t((x + y) % 3)]) << c.name;
+        if (mask) {
+          EXPECT_EQ(TPixelReader(*mask).Pixel(x, y), (x + y) % 3 == 1 ? clWhite : clBlack);
+        }
+      }
+    }
+  }
 }
 
 std::unique_ptr<TMemoryStream> StreamOf(const std::string& bytes) {
