@@ -245,9 +245,8 @@ TMPModes TMediaPlayer::Mode() const {
   switch (d_->player.playbackState()) {
     case QMediaPlayer::PlayingState:
       return mpPlaying;
-    case QMediaPlayer::PausedState:
-      return mpPaused;
     default:
+      // Stop holds the position (Qt calls that paused): the device is stopped there.
       return mpStopped;
   }
 }
