@@ -78,6 +78,20 @@ void SimulateClick(TControl* Target, int X, int Y) {
   QApplication::sendEvent(Target->Widget(), &release);
 }
 
+void SimulateDoubleClick(TControl* Target, int X, int Y) {
+  SimulateClick(Target, X, Y);
+  // The window system turns the second press into a double click.
+  const int b = Target->BorderWidth();
+  const QPointF local(X + b, Y + b);
+  const QPointF global = Target->Widget()->mapToGlobal(local);
+  QMouseEvent press(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(Target->Widget(), &press);
+  QApplication::sendEvent(Target->Widget(), &release);
+}
+
 void SimulateDrag(TControl* Target, int X, int Y, int DX, int DY) {
   const int b = Target->BorderWidth();
   const QPointF local(X + b, Y + b);
