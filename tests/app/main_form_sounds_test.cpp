@@ -194,4 +194,18 @@ TEST_F(MainFormSoundsTest, TheSystemsOwnSoundsAreSilentWithoutADevice) {
   EXPECT_TRUE(messages_.empty()) << messages_.front();
 }
 
+TEST(SampleSounds, TheSamplesInterfaceSoundsAndMusicPlay) {
+  struct Case {
+    const char* file;
+    int minMs, maxMs;  // a tick, a chime, and music long enough to loop
+  } cases[] = {{"click.wav", 10, 100}, {"utopiacl.wav", 50, 300}, {"Moody.wav", 5000, 20000}};
+  for (const Case& c : cases) {
+    TMediaPlayer player;
+    player.FileName = std::string(READER_SOURCE_DIR) + "/sample/res/" + c.file;
+    ASSERT_NO_THROW(player.Open()) << c.file;
+    EXPECT_GE(player.Length(), c.minMs) << c.file;
+    EXPECT_LE(player.Length(), c.maxMs) << c.file;
+  }
+}
+
 }  // namespace
