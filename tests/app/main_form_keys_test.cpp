@@ -7,16 +7,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_form.h"
 #include "desktop_recorder.h"
 #include "html/viewer/page_viewer.h"
-#include "platform/dialogs.h"
+#include "main_form_fixture.h"
 #include "platform/input_simulation.h"
-#include "program_folder.h"
 
 namespace {
 
@@ -31,7 +29,7 @@ std::string SampleFile(const std::string& relative) {
 // "Травы": a book of three pages, one anchor each.
 const std::string kBook = "\xD2\xF0\xE0\xE2\xFB";
 
-class MainFormKeysTest : public ::testing::Test {
+class MainFormKeysTest : public MainFormFixture {
  protected:
   void SetUp() override {
     folder_.Write("config.ini", "[common]\r\nNamed=Book\r\n");
@@ -42,18 +40,7 @@ class MainFormKeysTest : public ::testing::Test {
                                    "\">" + anchor + "</a><p>text</p>");
     }
     folder_.Write("res/anons.htm", SampleFile("res/anons.htm"));
-    platform::SetMessageHandler([this](const std::string& text) { messages_.push_back(text); });
     Start();
-  }
-  void TearDown() override {
-    form_.reset();
-    MainForm = nullptr;
-    platform::SetMessageHandler(nullptr);
-  }
-  void Start() {
-    form_.reset();
-    form_ = std::make_unique<TMainForm>();
-    MainForm = form_.get();
     form_->Show();
   }
   static std::string Page(int n) {
@@ -69,10 +56,7 @@ class MainFormKeysTest : public ::testing::Test {
   std::string Shown() const { return form_->PageViewer1->PageFileName(); }
   fs::path Export() const { return folder_.Drive() / "1.txt"; }
 
-  TProgramFolder folder_;
   TDesktopRecorder desktop_;
-  Strings messages_;
-  std::unique_ptr<TMainForm> form_;
 };
 
 TEST_F(MainFormKeysTest, ArrowsAndBackspaceMoveThroughTheHistory) {

@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_form.h"
 #include "desktop_recorder.h"
+#include "main_form_fixture.h"
 #include "media_files.h"
-#include "platform/dialogs.h"
 #include "platform/input_simulation.h"
 #include "platform/sound.h"
-#include "program_folder.h"
 
 namespace {
 
@@ -20,7 +18,7 @@ using media_files::WaitFor;
 
 using Strings = std::vector<std::string>;
 
-class MainFormSoundsTest : public ::testing::Test {
+class MainFormSoundsTest : public MainFormFixture {
  protected:
   void SetUp() override {
     folder_.Write("config.ini", "[common]\r\nNamed=Book\r\n");
@@ -30,23 +28,8 @@ class MainFormSoundsTest : public ::testing::Test {
     folder_.Write("res/click.wav", ToneWav(30));
     folder_.Write("res/utopiacl.wav", ToneWav(30));
     folder_.Write("res/Moody.wav", ToneWav(300));
-    platform::SetMessageHandler([this](const std::string& text) { messages_.push_back(text); });
-  }
-  void TearDown() override {
-    form_.reset();
-    MainForm = nullptr;
-    platform::SetMessageHandler(nullptr);
-  }
-  void Start() {
-    form_.reset();
-    form_ = std::make_unique<TMainForm>();
-    MainForm = form_.get();
   }
   std::string Res(const std::string& name) const { return form_->AppDir + "res/" + name; }
-
-  TProgramFolder folder_;
-  Strings messages_;
-  std::unique_ptr<TMainForm> form_;
 };
 
 TEST_F(MainFormSoundsTest, ButtonsSoundOnlyWhenTheSystemHasASoundDevice) {

@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_form.h"
 #include "desktop_recorder.h"
 #include "html/viewer/page_viewer.h"
-#include "platform/dialogs.h"
+#include "main_form_fixture.h"
 #include "platform/forms.h"
 #include "platform/input_simulation.h"
-#include "program_folder.h"
 
 namespace {
 
@@ -23,27 +21,17 @@ const char* kConfig =
     "Google;http://www.google.com/search?q=\r\n"
     "Local;file:///etc/passwd?\r\n";
 
-class MainFormWebTest : public ::testing::Test {
+class MainFormWebTest : public MainFormFixture {
  protected:
   void SetUp() override {
     folder_.Write("config.ini", kConfig);
     folder_.Write("data/data/Book/index1.htm", "<a name=\"One\">One</a><p>one</p>");
-    platform::SetMessageHandler([this](const std::string& text) { messages_.push_back(text); });
-    form_ = std::make_unique<TMainForm>();
-    MainForm = form_.get();
+    Start();
     form_->Show();
-  }
-  void TearDown() override {
-    form_.reset();
-    MainForm = nullptr;
-    platform::SetMessageHandler(nullptr);
   }
   bool Minimised() const { return form_->WindowState() == wsMinimized; }
 
-  TProgramFolder folder_;
   TDesktopRecorder desktop_;
-  Strings messages_;
-  std::unique_ptr<TMainForm> form_;
 };
 
 TEST_F(MainFormWebTest, WebLinksOfPagesGoToTheDesktopOthersStayInTheViewer) {
