@@ -15,10 +15,6 @@ constexpr int kInverseCells = 32768;
 // More than any sum of three channel differences.
 constexpr int kFarthest = 196608;
 
-int CellOf(int Red, int Green, int Blue) {
-  return (Red >> 3) | ((Green >> 3) << 5) | ((Blue >> 3) << 10);
-}
-
 }  // namespace
 
 TFastColorLookup::TFastColorLookup(const TLogPalette* Palette)
@@ -35,27 +31,19 @@ TFastColorLookup::TFastColorLookup(const TLogPalette* Palette)
   }
 }
 
-int TFastColorLookup::NearestIndex(int Red, int Green, int Blue, int& R, int& G, int& B) {
-  int16_t& cell = InverseTable[CellOf(Red, Green, Blue)];
-  if (cell < 0) {
-    int best = 0;
-    int bestDistance = kFarthest;
-    for (int i = 0; i < ColorCount; ++i) {
-      const TPaletteEntry& e = PaletteEntries[static_cast<size_t>(i)];
-      const int distance =
-          std::abs(e.peRed - Red) + std::abs(e.peGreen - Green) + std::abs(e.peBlue - Blue);
-      if (distance < bestDistance) {
-        bestDistance = distance;
-        best = i;
-      }
+int16_t TFastColorLookup::SearchNearest(int Red, int Green, int Blue) const {
+  int best = 0;
+  int bestDistance = kFarthest;
+  for (int i = 0; i < ColorCount; ++i) {
+    const TPaletteEntry& e = PaletteEntries[static_cast<size_t>(i)];
+    const int distance =
+        std::abs(e.peRed - Red) + std::abs(e.peGreen - Green) + std::abs(e.peBlue - Blue);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
     }
-    cell = static_cast<int16_t>(best);
   }
-  const TPaletteEntry& found = PaletteEntries[static_cast<size_t>(cell)];
-  R = found.peRed;
-  G = found.peGreen;
-  B = found.peBlue;
-  return cell;
+  return static_cast<int16_t>(best);
 }
 
 TDitherEngine::TDitherEngine(int Width, TColorLookup* Lookup) : Lookup(Lookup), Width(Width) {}
@@ -80,29 +68,94 @@ TFloydSteinbergEngine::TFloydSteinbergEngine(int Width, TColorLookup* Lookup)
   }
 }
 
-int TFloydSteinbergEngine::DitherPixel(int Red, int Green, int Blue, int& R, int& G, int& B) {
-  const int pixel[3] = {Red, Green, Blue};
-  for (int c = 0; c < 3; ++c) {
-    // The error this pixel gets from the row above and from the pixel before it, rounded to
-    // the nearest sixteenth.
-    const int value = pixel[c] + (Cursor[c][Direction] + CurrentError[c] + 8) / 16;
-    CurrentError[c] = std::clamp(value, 0, 255);
+// The errors in flight while a row is walked, one channel at a time, held in locals: stores
+// through the row cursors could otherwise stand for any field, and every field would be read
+// again after each.
+struct TFloydSteinbergEngine::Channel {
+  int32_t* cursor;
+  int32_t current;
+  int32_t below;
+  int32_t belowPrev;
+
+  // The pixel's value with the error it gets from the row above and from the pixel before it,
+  // rounded to the nearest sixteenth.
+  int Incoming(int pixel, int d) const {
+    return std::clamp(pixel + (cursor[d] + current + 8) / 16, 0, 255);
   }
-  int chosen[3];
-  const int index = TDitherEngine::DitherPixel(CurrentError[0], CurrentError[1], CurrentError[2],
-                                               chosen[0], chosen[1], chosen[2]);
-  for (int c = 0; c < 3; ++c) {
-    const int32_t e = CurrentError[c] - chosen[c];
-    *Cursor[c] = BelowPrevError[c] + 3 * e;
-    BelowPrevError[c] = BelowError[c] + 5 * e;
-    BelowError[c] = e;
-    CurrentError[c] = 7 * e;
-    Cursor[c] += Direction;
+  void Spread(int value, int chosen, int d) {
+    const int32_t e = value - chosen;
+    *cursor = belowPrev + 3 * e;
+    belowPrev = below + 5 * e;
+    below = e;
+    current = 7 * e;
+    cursor += d;
   }
-  R = chosen[0];
-  G = chosen[1];
-  B = chosen[2];
+};
+
+struct TFloydSteinbergEngine::RowState {
+  Channel red, green, blue;
+};
+
+TFloydSteinbergEngine::RowState TFloydSteinbergEngine::SaveState() const {
+  auto channel = [this](int c) {
+    return Channel{Cursor[c], CurrentError[c], BelowError[c], BelowPrevError[c]};
+  };
+  return RowState{channel(0), channel(1), channel(2)};
+}
+
+void TFloydSteinbergEngine::RestoreState(const RowState& state) {
+  const Channel* channels[3] = {&state.red, &state.green, &state.blue};
+  for (int c = 0; c < 3; ++c) {
+    Cursor[c] = channels[c]->cursor;
+    CurrentError[c] = channels[c]->current;
+    BelowError[c] = channels[c]->below;
+    BelowPrevError[c] = channels[c]->belowPrev;
+  }
+}
+
+template <typename AnyLookup>
+inline int TFloydSteinbergEngine::Diffuse(RowState& s, AnyLookup& lookup, int d, int Red, int Green,
+                                          int Blue, int& R, int& G, int& B) {
+  const int red = s.red.Incoming(Red, d);
+  const int green = s.green.Incoming(Green, d);
+  const int blue = s.blue.Incoming(Blue, d);
+  const int index = lookup.NearestIndex(red, green, blue, R, G, B);
+  s.red.Spread(red, R, d);
+  s.green.Spread(green, G, d);
+  s.blue.Spread(blue, B, d);
   return index;
+}
+
+int TFloydSteinbergEngine::DitherPixel(int Red, int Green, int Blue, int& R, int& G, int& B) {
+  RowState state = SaveState();
+  const int index = Diffuse(state, *Lookup, Direction, Red, Green, Blue, R, G, B);
+  RestoreState(state);
+  Column += Direction;
+  return index;
+}
+
+template <typename AnyLookup>
+void TFloydSteinbergEngine::WalkRow(AnyLookup& lookup, const uint8_t* Source, uint8_t* Dest) {
+  RowState state = SaveState();
+  const int d = Direction;
+  const int width = Width;
+  int x = Column;
+  for (; x >= 0 && x < width; x += d) {
+    const uint8_t* p = Source + 3 * x;
+    int r, g, b;
+    Dest[x] = static_cast<uint8_t>(Diffuse(state, lookup, d, p[2], p[1], p[0], r, g, b));
+  }
+  RestoreState(state);
+  Column = x;
+}
+
+void TFloydSteinbergEngine::DitherRow(const uint8_t* Source, uint8_t* Dest) {
+  // The table lookup is called directly when it is the one in use.
+  if (auto* fast = dynamic_cast<TFastColorLookup*>(Lookup)) {
+    WalkRow(*fast, Source, Dest);
+  } else {
+    WalkRow(*Lookup, Source, Dest);
+  }
 }
 
 void TFloydSteinbergEngine::NextRow() {
@@ -136,15 +189,7 @@ std::unique_ptr<TBitmap> ReduceBitmapColors(const TBitmap& Bitmap, const TLogPal
   TFloydSteinbergEngine engine(width, &lookup);
   TDIBWriter writer(result.get(), pf8bit);
   for (int y = 0; y < height; ++y) {
-    const uint8_t* src = reader.RowPointer(y);
-    uint8_t* dst = writer.RowPointer(y);
-    int r, g, b;
-    // The engine moves its column itself, in the direction of this row.
-    while (engine.Column >= 0 && engine.Column < width) {
-      const int x = engine.Column;
-      const uint8_t* pixel = src + 3 * x;
-      dst[x] = static_cast<uint8_t>(engine.DitherPixel(pixel[2], pixel[1], pixel[0], r, g, b));
-    }
+    engine.DitherRow(reader.RowPointer(y), writer.RowPointer(y));
     engine.NextRow();
   }
   writer.WriteBack();

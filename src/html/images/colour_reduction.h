@@ -31,9 +31,28 @@ class TFastColorLookup final : public TColorLookup {
  public:
   // Null or an empty palette gives a lookup of 0 colours.
   explicit TFastColorLookup(const TLogPalette* Palette);
-  int NearestIndex(int Red, int Green, int Blue, int& R, int& G, int& B) override;
+  // Inline: it runs once for every pixel of a picture.
+  int NearestIndex(int Red, int Green, int Blue, int& R, int& G, int& B) override {
+    int16_t& cell = InverseTable[CellOf(Red, Green, Blue)];
+    if (cell < 0) {
+      cell = SearchNearest(Red, Green, Blue);
+    }
+    const TPaletteEntry& found = PaletteEntries[static_cast<size_t>(cell)];
+    R = found.peRed;
+    G = found.peGreen;
+    B = found.peBlue;
+    return cell;
+  }
+
+  // The cell of a colour: the top 5 bits of red, green and blue.
+  static int CellOf(int Red, int Green, int Blue) {
+    return (Red >> 3) | ((Green >> 3) << 5) | ((Blue >> 3) << 10);
+  }
 
  private:
+  // The first entry with the least sum of channel differences.
+  int16_t SearchNearest(int Red, int Green, int Blue) const;
+
   std::array<TPaletteEntry, 256> PaletteEntries{};
   std::unique_ptr<int16_t[]> InverseTable;  // a palette index, or -1 while empty
 };
@@ -64,8 +83,21 @@ class TFloydSteinbergEngine final : public TDitherEngine {
   TFloydSteinbergEngine(int Width, TColorLookup* Lookup);
   int DitherPixel(int Red, int Green, int Blue, int& R, int& G, int& B) override;
   void NextRow() override;
+  // DitherPixel for each pixel of a row of 24-bit pixels (blue, green, red) from Column in
+  // Direction, the indices stored in Dest at the same columns.
+  void DitherRow(const uint8_t* Source, uint8_t* Dest);
 
  private:
+  struct Channel;
+  struct RowState;
+  RowState SaveState() const;
+  void RestoreState(const RowState& state);
+  template <typename AnyLookup>
+  static int Diffuse(RowState& s, AnyLookup& lookup, int d, int Red, int Green, int Blue, int& R,
+                     int& G, int& B);
+  template <typename AnyLookup>
+  void WalkRow(AnyLookup& lookup, const uint8_t* Source, uint8_t* Dest);
+
   // One row of errors per channel (red, green, blue); the cell of column x is element x + 1,
   // elements 0 and Width + 1 take what falls beyond the edges.
   std::unique_ptr<int32_t[]> ErrorRows[3];

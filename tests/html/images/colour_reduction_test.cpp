@@ -66,6 +66,19 @@ Indices IndicesOf(const TBitmap& bitmap) {
   return rows;
 }
 
+// A lookup of another kind, answering as the table does.
+class ForwardingLookup : public TColorLookup {
+ public:
+  explicit ForwardingLookup(const TLogPalette* palette)
+      : TColorLookup(palette->Count()), table_(palette) {}
+  int NearestIndex(int Red, int Green, int Blue, int& R, int& G, int& B) override {
+    return table_.NearestIndex(Red, Green, Blue, R, G, B);
+  }
+
+ private:
+  TFastColorLookup table_;
+};
+
 TEST(TFastColorLookup, AnswersEachCellOnceInPaletteOrder) {
   // Entries 2 and 3 share a cell of 8 × 8 × 8 colours; 0 and 1 are 16 apart in red.
   const TLogPalette palette = PaletteOf({RGB(0, 0, 0), RGB(16, 0, 0), RGB(200, 0, 0),
@@ -150,6 +163,42 @@ TEST(ReduceBitmapColors, SpreadsTheErrorOverTheRowsInSerpentineOrder) {
     EXPECT_EQ(IndicesOf(*reduced), c.expected) << c.what;
     TPixelReader pixels(*reduced);
     EXPECT_EQ(pixels.Pixel(0, 0), c.palette[size_t(c.expected[0][0] - '0')]) << c.what;
+
+    // The engine gives the same pixel by pixel, and a row at a time over any lookup.
+    const int width = int(c.pixels[0].size());
+    TFastColorLookup lookup(&palette);
+    ForwardingLookup forwarding(&palette);
+    TFloydSteinbergEngine byPixel(width, &lookup);
+    TFloydSteinbergEngine byRow(width, &forwarding);
+    Indices pixelWise, rowWise;
+    for (const std::vector<TColor>& row : c.pixels) {
+      std::string indices(size_t(width), '?');
+      int r, g, b;
+      while (byPixel.Column >= 0 && byPixel.Column < width) {
+        const int x = byPixel.Column;
+        const TColor color = row[size_t(x)];
+        const int index =
+            byPixel.DitherPixel(GetRValue(color), GetGValue(color), GetBValue(color), r, g, b);
+        indices[size_t(x)] = char('0' + index);
+        EXPECT_EQ(RGB(uint8_t(r), uint8_t(g), uint8_t(b)), c.palette[size_t(index)]) << c.what;
+      }
+      byPixel.NextRow();
+      pixelWise.push_back(indices);
+
+      std::vector<uint8_t> bgr;
+      std::vector<uint8_t> out(static_cast<size_t>(width));
+      for (TColor color : row) {
+        bgr.insert(bgr.end(), {GetBValue(color), GetGValue(color), GetRValue(color)});
+      }
+      byRow.DitherRow(bgr.data(), out.data());
+      byRow.NextRow();
+      rowWise.emplace_back();
+      for (uint8_t index : out) {
+        rowWise.back() += char('0' + index);
+      }
+    }
+    EXPECT_EQ(pixelWise, c.expected) << c.what;
+    EXPECT_EQ(rowWise, c.expected) << c.what;
   }
 }
 
