@@ -7,7 +7,7 @@ ifdef CI
 CMAKE_FLAGS += -DREADER_WERROR=ON
 endif
 
-.PHONY: all deps build run test unit-tests fuzz fuzz-replay bench format clean
+.PHONY: all deps bench-deps build run test unit-tests fuzz fuzz-replay bench format clean
 
 all: build
 
@@ -39,7 +39,11 @@ fuzz-replay: fuzz
 	  QT_QPA_PLATFORM=offscreen $$f -runs=0 fuzz/corpus/$$name; \
 	done
 
-bench: build
+# The benchmarks also measure peer libraries and programs, which only they need.
+bench-deps:
+	@scripts/install-deps.sh --bench
+
+bench: bench-deps build
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/reader_bench
 
 format:

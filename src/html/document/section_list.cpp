@@ -4,9 +4,9 @@
 #include <unordered_set>
 
 #include "html/document/document_parts.h"
-#include "html/document/gif_image_placeholder.h"
 #include "html/document/html_form_placeholder.h"
 #include "html/document/map_item_placeholder.h"
+#include "html/images/gif_image.h"
 #include "platform/control.h"
 #include "platform/string_list.h"
 #include "platform/timer.h"

@@ -10,10 +10,6 @@
 #include "platform/exceptions.h"
 #include "platform/memory_stream.h"
 
-void RaiseGIFError(const std::string& Message) {
-  throw GIFException(Message);
-}
-
 int64_t ScanLineBytes(int64_t Width, int Bits, int AlignBits) {
   if (Width <= 0 || Bits <= 0 || AlignBits <= 0) {
     return 0;

@@ -1,6 +1,7 @@
 #pragma once
-// The failure that picture decoding and colour reduction raise for data or bitmaps they
-// cannot use; the loaders turn it into a missing picture.
+// The failure that GIF decoding and colour reduction raise for data or bitmaps they cannot
+// use (data that runs past its end or cannot be decoded, a bitmap without rows); the loaders
+// turn it into a missing picture.
 
 #include <string>
 

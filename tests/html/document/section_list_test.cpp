@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "html/document/gif_image_placeholder.h"
+#include "../images/gif_fixtures.h"
 #include "html/document/test_sections.h"
+#include "html/images/gif_image.h"
+#include "platform/memory_stream.h"
 #include "platform/string_list.h"
 #include "platform/timer.h"
 
@@ -335,27 +337,51 @@ TEST_F(Document, ScrollOffsetsAreThirtyTwoBit) {
   EXPECT_EQ(Painted, std::vector<std::string>{"low"});
 }
 
+// A picture of three frames, 10 ms apart.
+std::unique_ptr<TGIFImage> ThreeFrames() {
+  fixtures::gif::Picture picture;
+  picture.Width = 2;
+  picture.Height = 2;
+  picture.GlobalTable = {clRed, clLime, clBlue, clWhite};
+  for (uint8_t i = 0; i < 3; ++i) {
+    picture.Frames.push_back(fixtures::gif::SolidFrame(0, 0, 2, 2, i));
+    picture.Frames.back().Delay = 1;
+  }
+  const std::string bytes = fixtures::gif::Encode(picture);
+  TMemoryStream stream;
+  stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+  bool single = true;
+  return MakeGifFromStream(single, &stream);
+}
+
 TEST_F(Document, AnimationTimerRunsOnlyWithAnimatedPictures) {
   Add(1, 10);
   Layout();
   ASSERT_NE(Doc.AnimationTimer, nullptr);
   EXPECT_FALSE(Doc.AnimationTimer->Enabled());
-  TGIFImage Gif;
-  Gif.CurrentFrame = 3;
-  Doc.AnimatedImages->Add(&Gif);
+  std::unique_ptr<TGIFImage> Gif = ThreeFrames();
+  ASSERT_NE(Gif, nullptr);
+  Gif->ShowFrame(3);
+  Doc.AnimatedImages->Add(Gif.get());
   Layout();
   EXPECT_TRUE(Doc.AnimationTimer->Enabled());
   EXPECT_EQ(Doc.AnimationTimer->Interval(), 50u);
-  EXPECT_EQ(Gif.CurrentFrame, 1);
-  EXPECT_TRUE(Gif.Animating);
-  // Only pictures drawn since the last paint began take a step.
+  EXPECT_EQ(Gif->CurrentFrame, 1);
+  EXPECT_TRUE(Gif->Animating);
+  // Only pictures drawn since the last paint began take a step; the first step that is due
+  // only ends the showing of frame 1.
   Doc.PaintContent(nullptr, TRect{0, 1, 100, 100}, 6000, 0, 0, 0, 0);
-  EXPECT_FALSE(Gif.DrawnInLastPaint);
+  EXPECT_FALSE(Gif->DrawnInLastPaint);
+  Gif->LastStepTime -= 1000;
   Doc.AnimateTick();
-  EXPECT_EQ(Gif.Steps, 0);
-  Gif.DrawnInLastPaint = true;
+  EXPECT_TRUE(Gif->SkipNextStep);
+  Gif->DrawnInLastPaint = true;
   Doc.AnimateTick();
-  EXPECT_EQ(Gif.Steps, 1);
+  EXPECT_FALSE(Gif->SkipNextStep);
+  EXPECT_EQ(Gif->CurrentFrame, 1);
+  Gif->LastStepTime -= 1000;
+  Doc.AnimateTick();
+  EXPECT_EQ(Gif->CurrentFrame, 2);
   Doc.AnimatedImages->Clear();
   Doc.ClearDocument();
   EXPECT_EQ(Doc.AnimationTimer, nullptr);
