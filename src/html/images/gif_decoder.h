@@ -156,7 +156,8 @@ class TgfFrame : public TObject {
  private:
   TGifColorTable localColorTable_{};
   void MakeFrameBitmaps(const uint8_t* Pixels);
-  // Replaces the image by its reduction to the display palette (transparent pixels, black,
-  // stay black: black is a palette colour and no error reaches the next palette colour).
+  // Replaces the image by its 8-bit reduction to the display palette. Transparent pixels stay
+  // black: black is a palette colour, and the errors its neighbours pass on are far smaller
+  // than the step to the next one.
   void DitherImage();
 };
