@@ -11,10 +11,7 @@
 #include "platform/memory_stream.h"
 
 int64_t ScanLineBytes(int64_t Width, int Bits, int AlignBits) {
-  if (Width <= 0 || Bits <= 0 || AlignBits <= 0) {
-    return 0;
-  }
-  return (Width * Bits + AlignBits - 1) / AlignBits * AlignBits / 8;
+  return BytesPerScanline(Width, Bits, AlignBits);
 }
 
 void SwapRedBlue(TPaletteEntry* Entries, int Count) {

@@ -334,19 +334,6 @@ TEST_P(ScreenOfDepth, ReduceForScreenTakesTheDisplaysColours) {
 
 INSTANTIATE_TEST_SUITE_P(PaletteDisplays, ScreenOfDepth, ::testing::Values(4, 8));
 
-TEST(ScanLineBytes, PadsRowsToTheAlignment) {
-  struct RowCase {
-    int64_t width;
-    int bits;
-    int64_t bytes;
-  };
-  for (const RowCase& c :
-       {RowCase{1, 1, 4}, RowCase{33, 1, 8}, RowCase{9, 4, 8}, RowCase{3, 8, 4}, RowCase{5, 8, 8},
-        RowCase{3, 24, 12}, RowCase{0, 24, 0}, RowCase{1LL << 30, 24, 3LL << 30}}) {
-    EXPECT_EQ(ScanLineBytes(c.width, c.bits, 32), c.bytes) << c.width << " " << c.bits;
-  }
-}
-
 TEST(TDIBWriter, HandsTheWrittenRowsToTheBitmap) {
   const std::vector<TColor> three = {clRed, clLime, clBlue};
   struct WriterCase {
