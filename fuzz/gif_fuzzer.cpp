@@ -1,6 +1,7 @@
 // GIF data from pages: both loading passes, every frame composed and disposed of as the
 // animation steps through it, drawing stretched over a tiled page, copies, the first-frame
-// bitmaps and the picture loader; and the LZW decoder alone on the raw bytes.
+// bitmaps and the picture loader, stills also as a palette display dithers them; and the LZW
+// decoder alone on the raw bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +11,9 @@
 #include "html/images/gif_decoder.h"
 #include "html/images/gif_image.h"
 #include "html/images/picture_loader.h"
+#include "html/images/picture_module.h"
 #include "platform/bitmap.h"
+#include "platform/display_depth.h"
 #include "platform/memory_stream.h"
 
 namespace {
@@ -79,6 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (single) {
     TransparencyKind transparency = LLCorner;
     LoadPictureStream(&stream, transparency);
+    // A palette display dithers a still as it is decoded.
+    if (data[size - 1] & 1) {
+      platform::SetScreenBitsPerPixel(8);
+      PictureModuleEnd();
+      if (std::unique_ptr<TGIFImage> dithered = MakeGifFromStream(single, &stream))
+        dithered->ComposedFirstFrame();
+      platform::SetScreenBitsPerPixel(0);
+      PictureModuleEnd();
+    }
   }
   return 0;
 }

@@ -59,3 +59,9 @@ class EInvalidGraphic : public Exception {
  public:
   using Exception::Exception;
 };
+
+// An operation a picture cannot do, such as reaching a row it does not have.
+class EInvalidGraphicOperation : public Exception {
+ public:
+  using Exception::Exception;
+};

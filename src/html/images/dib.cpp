@@ -13,6 +13,26 @@ int64_t DibRowSize(int64_t width, int bitCount) {
   return ((static_cast<int64_t>(bitCount) * width + 31) / 32) * 4;
 }
 
+void PackDibRow(const uint8_t* line, int bitCount, int width, uint8_t* dst) {
+  switch (bitCount) {
+    case 1:
+      std::memcpy(dst, line, static_cast<size_t>((width + 7) / 8));
+      break;
+    case 4:
+      for (int x = 0; x < width; ++x) {
+        const uint8_t v = static_cast<uint8_t>(line[x] & 15);
+        dst[x / 2] = static_cast<uint8_t>(x % 2 == 0 ? (v << 4) : (dst[x / 2] | v));
+      }
+      break;
+    case 8:
+      std::memcpy(dst, line, static_cast<size_t>(width));
+      break;
+    default:
+      std::memcpy(dst, line, static_cast<size_t>(3 * width));
+      break;
+  }
+}
+
 namespace {
 
 int BitsOfFormat(TPixelFormat format) {
@@ -114,16 +134,7 @@ void TDib::FetchBits(const TBitmap& bitmap) {
       if (src == nullptr) {
         throw EOutOfMemory();
       }
-      if (bitCount == 1) {
-        std::memcpy(dst, src, static_cast<size_t>((width + 7) / 8));
-      } else if (bitCount == 4) {
-        for (int x = 0; x < width; ++x) {
-          const uint8_t v = static_cast<uint8_t>(src[x] & 15);
-          dst[x / 2] = static_cast<uint8_t>(x % 2 == 0 ? (v << 4) : (dst[x / 2] | v));
-        }
-      } else {
-        std::memcpy(dst, src, static_cast<size_t>(width));
-      }
+      PackDibRow(src, bitCount, width, dst);
     }
     return;
   }

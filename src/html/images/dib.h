@@ -27,6 +27,10 @@ struct TBitmapInfoHeader {
 // Bytes of one row: ((bitCount * width + 31) div 32) * 4, in 64 bits.
 int64_t DibRowSize(int64_t width, int bitCount);
 
+// Writes one bitmap row (in the bitmap's own layout: one byte per pixel at 4 bits) into a DIB
+// row of that bit count (1, 4, 8 or 24); 4-bit pixels are packed two to a byte.
+void PackDibRow(const uint8_t* line, int bitCount, int width, uint8_t* dst);
+
 // Largest pixel block a DIB may have; larger ones are refused before allocating.
 inline constexpr int64_t kMaxDibBytes = 256LL * 1024 * 1024;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "html/images/colour_reduction.h"
 #include "html/images/gif_image.h"
 #include "html/images/picture_module.h"
 #include "platform/bitmap.h"
@@ -326,10 +327,10 @@ void TgfFrame::DecodeLZW(TGifCursor& Data, uint8_t* Pixels) {
 }
 
 // The colours the frame's pixel values stand for, as the display shows them: on a palette
-// display each is the nearest display colour, so that frames need no conversion when drawn.
-// Pixels are 32-bit device values.
-static void MapToSharedPalette(const TGifColorTable& Table, uint32_t (&Colors)[256]) {
-  const TLogPalette* palette = DisplayPalette();
+// display each is the nearest display colour, so that frames need no conversion when drawn,
+// unless the frame is dithered afterwards. Pixels are 32-bit device values.
+static void MapToSharedPalette(const TGifColorTable& Table, bool Dither, uint32_t (&Colors)[256]) {
+  const TLogPalette* palette = Dither ? nullptr : DisplayPalette();
   std::vector<TColor> shared;
   if (palette != nullptr) shared = palette->Colors();
   for (int i = 0; i < 256; ++i) {
@@ -341,10 +342,8 @@ static void MapToSharedPalette(const TGifColorTable& Table, uint32_t (&Colors)[2
 }
 
 void TgfFrame::MakeFrameBitmaps(const uint8_t* Pixels) {
-  // The dither flag asks for error diffusion onto the display palette; until pictures are
-  // dithered, frames are mapped to the nearest display colours as other pictures are.
   uint32_t colors[256];
-  MapToSharedPalette(ColorTable(), colors);
+  MapToSharedPalette(ColorTable(), Dither, colors);
   constexpr uint32_t black = 0xFF000000u;
   constexpr uint32_t white = 0xFFFFFFFFu;
   if (Transparent) colors[TransparentIndex] = black;
@@ -361,4 +360,11 @@ void TgfFrame::MakeFrameBitmaps(const uint8_t* Pixels) {
       for (size_t x = 0; x < width; ++x) mask[x] = in[x] == TransparentIndex ? white : black;
     }
   }
+  if (Dither) DitherImage();
+}
+
+void TgfFrame::DitherImage() {
+  // Error diffusion onto the display palette works on device-independent pixels.
+  Image->SetPixelFormat(pf24bit);
+  if (std::unique_ptr<TBitmap> reduced = ReduceForScreen(Image.get())) Image = std::move(reduced);
 }

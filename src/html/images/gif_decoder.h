@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "html/images/gif_exception.h"
 #include "html/images/picture_limits.h"
 #include "platform/exceptions.h"
 #include "platform/types.h"
@@ -50,13 +51,7 @@ enum TGifDisposal : uint8_t {
   gdRestorePrevious = 3,
 };
 
-// Data that runs past its end or cannot be decoded.
-class GIFException : public EInvalidGraphic {
- public:
-  using EInvalidGraphic::EInvalidGraphic;
-};
 inline constexpr const char* kCorruptGifMessage = "Corrupt GIF Image";
-[[noreturn]] void RaiseGIFError(const std::string& Message);
 
 // The bitmaps of frames and pictures: 32-bit device pixels, as the screen has them.
 std::unique_ptr<TBitmap> MadeGifBitmap(int Width, int Height);
@@ -161,4 +156,8 @@ class TgfFrame : public TObject {
  private:
   TGifColorTable localColorTable_{};
   void MakeFrameBitmaps(const uint8_t* Pixels);
+  // Replaces the image by its 8-bit reduction to the display palette. Transparent pixels stay
+  // black: black is a palette colour, and the errors its neighbours pass on are far smaller
+  // than the step to the next one.
+  void DitherImage();
 };

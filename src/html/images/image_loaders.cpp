@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "html/images/bitmap_pixels.h"
+#include "html/images/colour_reduction.h"
 #include "html/images/dib.h"
 #include "html/images/display_palette.h"
 #include "html/images/gif_image.h"
@@ -89,6 +90,11 @@ std::unique_ptr<TBitmap> DecodePicture(std::string bytes, bool& adapt) {
     default:
       return nullptr;
   }
+}
+
+// A bitmap in the device format is the display's own, whatever its handle says.
+bool HeldAsDib(const TBitmap& bitmap) {
+  return bitmap.HandleType() == bmDIB && bitmap.PixelFormat() != pfDevice;
 }
 
 // A device bitmap made through the display palette; the given bitmap is used up.
@@ -183,8 +189,11 @@ std::unique_ptr<TBitmap> AdaptBitmapToDisplay(std::unique_ptr<TBitmap> bitmap) {
       return nullptr;
     }
     if (DisplayBitsPerPixel() <= 8) {
-      // Device-independent pictures are mapped to the nearest palette colours, as device
-      // bitmaps are.
+      // Device-independent pictures are dithered to the palette once, here, so that painting
+      // needs no conversion; device bitmaps take the nearest palette colours.
+      if (HeldAsDib(*bitmap)) {
+        return ReduceForScreen(bitmap.get());
+      }
       return RebuildThroughDisplayPalette(std::move(bitmap));
     }
     switch (bitmap->PixelFormat()) {

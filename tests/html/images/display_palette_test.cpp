@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "html/images/bitmap_pixels.h"
@@ -100,6 +101,52 @@ TEST_F(PaletteDisplay, PicturesComeOutInThePaletteColours) {
   ASSERT_NE(exact, nullptr);
   EXPECT_EQ(TPixelReader(*exact).Pixel(0, 0), RGB(165, 205, 55));
   EXPECT_EQ(TPixelReader(*exact).Pixel(1, 0), RGB(240, 240, 240));
+}
+
+TEST_F(PaletteDisplay, ColoursThePaletteLacksAreDitheredFromItsNeighbours) {
+  fixtures::TempDir dir;
+  const TColor lacking = RGB(100, 150, 200);
+  struct LoadCase {
+    const char* what;
+    std::function<std::unique_ptr<TBitmap>(const std::string&)> load;
+  };
+  const LoadCase loaders[] = {
+      {"file", [](const std::string& file) { return LoadBitmapFile(file, true); }},
+      {"file with mask",
+       [](const std::string& file) {
+         TransparencyKind kind = LLCorner;
+         std::unique_ptr<TBitmap> mask;
+         return LoadImageAndMask(file, kind, mask);
+       }},
+      {"stream",
+       [](const std::string& file) {
+         TMemoryStream stream;
+         stream.LoadFromFile(file, 1 << 20);
+         TransparencyKind kind = NotTransp;
+         std::unique_ptr<TBitmap> mask;
+         return LoadStreamImageAndMask(&stream, kind, mask);
+       }},
+  };
+  const std::string file =
+      dir.Write("flat.bmp", fixtures::Bmp24(24, 24, [lacking](int, int) { return lacking; }));
+  for (const LoadCase& c : loaders) {
+    std::unique_ptr<TBitmap> bitmap = c.load(file);
+    ASSERT_NE(bitmap, nullptr) << c.what;
+    EXPECT_EQ(bitmap->PixelFormat(), pf8bit) << c.what;
+    EXPECT_TRUE(AllInDisplayPalette(*bitmap)) << c.what;
+    std::set<TColor> used;
+    int blue = 0;
+    TPixelReader reader(*bitmap);
+    for (int y = 0; y < 24; ++y) {
+      for (int x = 0; x < 24; ++x) {
+        used.insert(reader.Pixel(x, y));
+        blue += GetBValue(reader.Pixel(x, y));
+      }
+    }
+    // The nearest single colour would be (115, 165, 205).
+    EXPECT_GE(used.size(), 2u) << c.what;
+    EXPECT_NEAR(blue / (24 * 24), 200, 3) << c.what;
+  }
 }
 
 TEST_F(PaletteDisplay, MasksComeFromThePictureAsDecoded) {

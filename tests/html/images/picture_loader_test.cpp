@@ -8,6 +8,7 @@
 #include "html/images/bitmap_cache.h"
 #include "html/images/bitmap_pixels.h"
 #include "html/images/gif_image.h"
+#include "html/images/image_loaders.h"
 #include "html/images/picture_module.h"
 #include "picture_fixtures.h"
 #include "platform/bitmap.h"
@@ -205,6 +206,63 @@ TEST_F(GifOnPaletteDisplay, FramesTakeTheDisplayColours) {
       for (int x = 0; x < 4; ++x)
         EXPECT_TRUE(palette.count(pixels.Pixel(x, y))) << c.name << " " << x << "," << y;
   }
+}
+
+// A still is dithered to the display palette as it is decoded; its transparent pixels stay
+// black in the frame, so that the picture composed over the transparent colour shows that
+// colour there and nothing else.
+TEST_F(GifOnPaletteDisplay, AStillIsDitheredAndKeepsItsTransparentPixels) {
+  const TColor grey = RGB(90, 90, 90);  // between two display greys
+  Picture gif =
+      Gif({fixtures::gif::FrameOf(0, 0, 16, 12, [](int x, int) { return x < 5 ? 3 : 0; })});
+  gif.Width = 16;
+  gif.Height = 12;
+  gif.GlobalTable = {grey, clRed, clBlue, clLime};
+  gif.Frames[0].Control = true;
+  gif.Frames[0].Transparent = 3;
+  const std::string bytes = fixtures::gif::Encode(gif);
+
+  std::set<TColor> palette;
+  for (TColor c : DisplayPalette()->Colors()) palette.insert(c);
+  TMemoryStream stream;
+  stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+  bool single = false;
+  auto decoded = MakeGifFromStream(single, &stream);
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_TRUE(decoded->Dither);
+  TPixelReader frame(*decoded->Frame(1)->Image);
+  std::set<TColor> used;
+  int sum = 0;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const TColor c = frame.Pixel(x, y);
+      EXPECT_TRUE(palette.count(c)) << x << "," << y;
+      if (x < 5) {
+        EXPECT_EQ(c, clBlack) << x << "," << y;
+      } else {
+        used.insert(c);
+        sum += GetGValue(c);
+      }
+    }
+  EXPECT_GE(used.size(), 2u);
+  EXPECT_NEAR(sum / (11 * 12), 90, 4);
+
+  fixtures::TempDir dir;
+  TransparencyKind kind = NotTransp;
+  std::unique_ptr<TBitmap> mask;
+  std::unique_ptr<TBitmap> loaded = LoadImageAndMask(dir.Write("still.gif", bytes), kind, mask);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_NE(mask, nullptr);
+  EXPECT_EQ(kind, TrGif);
+  TPixelReader shown(*loaded);
+  TPixelReader masked(*mask);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 16; ++x) {
+      EXPECT_EQ(masked.Pixel(x, y), x < 5 ? clWhite : clBlack) << x << "," << y;
+      if (x < 5) {
+        EXPECT_EQ(shown.Pixel(x, y), clLime) << x << "," << y;
+      }
+    }
 }
 
 }  // namespace
