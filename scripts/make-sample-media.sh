@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Remakes the sample's slide pictures, sounds and video from nothing but drawing commands and a
-# speech synthesiser, so that every file of sample/data/media is our own. The results are
+# Remakes the sample's slide pictures, sounds and video, and the reader's interface sounds and
+# music, from nothing but drawing commands, tone synthesis and a speech synthesiser, so that
+# every file of sample/data/media and the sounds of sample/res are our own. The results are
 # committed; run this only to change them. Needs: imagemagick, ffmpeg, sox, espeak-ng.
 set -euo pipefail
 
@@ -12,7 +13,8 @@ convert=/usr/bin/convert
 font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 RANDOM=1908  # the same flowers, trees and chirps every time
 
-mkdir -p "$media/foto" "$media/sound" "$media/video"
+res="$root/sample/res"
+mkdir -p "$media/foto" "$media/sound" "$media/video" "$res"
 
 # --- Slide pictures, 720 by 540: they fit between the slide show's strip and its buttons.
 
@@ -103,4 +105,25 @@ done
 ffmpeg -loglevel error -y -framerate 10 -i "$work/f%03d.png" -c:v mjpeg -q:v 7 \
   -pix_fmt yuvj420p "$media/video/voshod.avi"
 
-ls -l "$media"/foto/*.jpg "$media"/sound/*.wav "$media"/video/*.avi
+# --- Interface sounds: a soft tick as the mouse comes onto a button, a two-note chime for a
+# press; and eight seconds of music that loops: a slow plucked arpeggio in A minor over a quiet
+# drone.
+
+sox -R -D -n -r 16000 -c 1 -b 16 "$res/click.wav" synth 0.03 sine 1800 fade q 0.002 0.03 0.025 \
+  vol 0.25
+sox -R -D -n -r 16000 -c 1 -b 16 "$work/hi.wav" synth 0.05 sine 1320 fade q 0.003 0.05 0.02
+sox -R -D -n -r 16000 -c 1 -b 16 "$work/lo.wav" synth 0.09 sine 990 fade q 0.003 0.09 0.07
+sox -R -D "$work/hi.wav" "$work/lo.wav" "$res/utopiacl.wav" vol 0.35
+
+notes=(A3 C4 E4 A4 E4 C4 F3 A3 C4 F4 C4 A3 G3 B3 D4 E4)
+plucks=()
+for ((i = 0; i < ${#notes[@]}; i++)); do
+  sox -R -D -n -r 16000 -c 1 -b 16 "$work/n$i.wav" synth 0.5 pluck "${notes[i]}" fade q 0 0.5 0.2
+  plucks+=("$work/n$i.wav")
+done
+sox -R -D "${plucks[@]}" "$work/arpeggio.wav"
+sox -R -D -n -r 16000 -c 1 -b 16 "$work/drone.wav" synth 8 sine A2 sine E3 remix 1,2 vol 0.06
+sox -R -D -m "$work/arpeggio.wav" "$work/drone.wav" -b 16 "$res/Moody.wav" norm -6 \
+  fade q 0.05 8 0.05
+
+ls -l "$media"/foto/*.jpg "$media"/sound/*.wav "$media"/video/*.avi "$res"/*.wav

@@ -73,6 +73,9 @@ TMainForm::TMainForm() {
   WireSearchEvents();
   WireWindowButtons();
   WireMediaEvents();
+  WireSoundEvents();
+  WireWebEvents();
+  WireKeyEvents();
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
   DoCreate();
@@ -238,6 +241,8 @@ void TMainForm::CreateControls() {
   Image6 = NewIconImage(PanelMain, miVideo);
   Image7 = NewIconImage(PanelMain, miWebLink);
   Image9 = NewIconImage(PanelMain, miProgram);
+
+  MediaPlayer1 = std::make_unique<TMediaPlayer>();
 
   Timer1 = std::make_unique<TTimer>();
   Timer1->SetEnabled(false);

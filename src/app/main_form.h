@@ -15,6 +15,7 @@
 #include "platform/forms.h"
 #include "platform/image_controls.h"
 #include "platform/ini_file.h"
+#include "platform/media_player.h"
 #include "platform/std_controls.h"
 
 class TPageViewer;
@@ -106,6 +107,8 @@ class TMainForm : public TForm {
   std::unique_ptr<TImageList> ImageList1;
   std::unique_ptr<TTimer> Timer1;
   std::unique_ptr<TFlatHint> FlatHint1;
+  // The background music.
+  std::unique_ptr<TMediaPlayer> MediaPlayer1;
 
   // The creation handler: layout for the screen, config.ini, books, bookmarks, line blocks,
   // media list and bookmark buttons, in that order.
@@ -186,6 +189,33 @@ class TMainForm : public TForm {
   void ButtonLayer8Click(TObject* Sender);
   void ButtonLayer9Click(TObject* Sender);
   void WireWindowButtons();
+
+  // Interface sounds: Kind "Move" (the mouse comes onto a button) or "Click"; nothing without
+  // a sound device, and nothing for any other Kind.
+  void MouseSound(const std::string& Kind);
+  // The mouse came onto one of the top bar's buttons or those of the bookmark panel.
+  void ButtonLayerMouseEnter(TObject* Sender);
+  // The loudspeaker: background music on or off.
+  void ButtonLayer7Click(TObject* Sender);
+  // A playback of the music ended: the task bar shows the player's mode, and the music
+  // starts again while it is on.
+  void MediaPlayer1Notify(TObject* Sender);
+  void WireSoundEvents();
+
+  // Web links of pages and web searches, handed to the desktop.
+  void ButtonLayer13Click(TObject* Sender);
+  void FlatComboBox1Change(TObject* Sender);
+  void PageViewer1HotSpotClick(TObject* Sender, const std::string& SRC, bool& Handled);
+  void WireWebEvents();
+
+  // The history keys, the print and about buttons and the export of the contents list.
+  void FormKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void ButtonLayer3Click(TObject* Sender);
+  void ButtonLayer5Click(TObject* Sender);
+  // Writes the entries of the contents list to "1.txt" in the per-user folder, replacing it
+  // whole; when it cannot be written, says so and leaves the old file as it was.
+  void Image8DblClick(TObject* Sender);
+  void WireKeyEvents();
 
  private:
   void CreateControls();

@@ -178,6 +178,7 @@ void TMainForm::DesignListBox4Click(TObject* Sender) {
 }
 
 void TMainForm::ButtonLayer4Click(TObject* Sender) {
+  MouseSound("Click");
   if (MarksPanel->Visible()) {
     MarksPanel->Hide();
     PanelMarkSet->Hide();

@@ -51,6 +51,7 @@ void TMainForm::ReadMainContent() {
 void TMainForm::ListBoxContentClick(TObject* Sender) {
   const int index = ListBoxContent->ItemIndex();
   if (index < 0 || index >= ListBoxContent->Count()) return;
+  MouseSound("Click");
   const std::string entry = ListBoxContent->Items()->Strings(index);
 
   if (!AnchorMode) {
@@ -146,6 +147,7 @@ void TMainForm::ButtonLayer1Click(TObject* Sender) {
   Panel1->Hide();
   ButtonLayer15->SetEnabled(true);
   ButtonLayer14->SetEnabled(true);
+  MouseSound("Click");
   Label3->SetCaption("");
   ListBoxContent->SetSorted(true);
   CurrentTitle.clear();

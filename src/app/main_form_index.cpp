@@ -15,6 +15,7 @@ void TMainForm::ButtonLayer2Click(TObject* Sender) {
   // A press that arrives while the wait picture is being painted finds the build under way.
   if (IndexBuilding) return;
   Panel1->Hide();
+  MouseSound("Click");
   if (ListBoxIndex->Count() == 0) {
     ListBoxIndex->Items()->Clear();
     ListBoxIndexPath->Items()->Clear();

@@ -4,10 +4,12 @@
 #include "platform/forms.h"
 
 void TMainForm::ButtonLayer8Click(TObject*) {
+  MouseSound("Click");
   if (Application != nullptr) Application->Minimize();
 }
 
 void TMainForm::ButtonLayer9Click(TObject*) {
+  MouseSound("Click");
   Close();
 }
 

@@ -66,16 +66,30 @@ void SimulateKey(TControl* Target, uint16_t Key, char Text) {
   QApplication::sendEvent(Target->Widget(), &release);
 }
 
-void SimulateClick(TControl* Target, int X, int Y) {
+namespace {
+
+// A press of the left button (a plain one, or the second of a double click) and its release.
+void PressAndRelease(TControl* Target, int X, int Y, QEvent::Type Press) {
   const int b = Target->BorderWidth();
   const QPointF local(X + b, Y + b);
   const QPointF global = Target->Widget()->mapToGlobal(local);
-  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
+  QMouseEvent press(Press, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
   QApplication::sendEvent(Target->Widget(), &press);
   QApplication::sendEvent(Target->Widget(), &release);
+}
+
+}  // namespace
+
+void SimulateClick(TControl* Target, int X, int Y) {
+  PressAndRelease(Target, X, Y, QEvent::MouseButtonPress);
+}
+
+void SimulateDoubleClick(TControl* Target, int X, int Y) {
+  // The window system turns the second press into a double click.
+  PressAndRelease(Target, X, Y, QEvent::MouseButtonPress);
+  PressAndRelease(Target, X, Y, QEvent::MouseButtonDblClick);
 }
 
 void SimulateDrag(TControl* Target, int X, int Y, int DX, int DY) {

@@ -13,6 +13,8 @@ namespace platform {
 void SimulateKey(TControl* Target, uint16_t Key, char Text = 0);
 // Presses and releases the left mouse button at a point of Target's client area.
 void SimulateClick(TControl* Target, int X, int Y);
+// Two clicks in quick succession at a point of Target's client area: a double click.
+void SimulateDoubleClick(TControl* Target, int X, int Y);
 // The mouse rests on Target (the window system asks for its tool tip), then leaves it.
 void SimulateHover(TControl* Target);
 void SimulateLeave(TControl* Target);

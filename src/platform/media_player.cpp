@@ -64,15 +64,29 @@ class VideoSurface : public QWidget {
 
 struct MediaPlayerImpl {
   explicit MediaPlayerImpl(TMediaPlayer* owner) : owner(owner) {
-    // Without an audio output the decoder has nowhere to send a sound track and fails; with
-    // one but no device, the sound goes nowhere and the file still plays to its end.
-    player.setAudioOutput(&audio);
-    player.setVideoSink(&sink);
     QObject::connect(&sink, &QVideoSink::videoFrameChanged, &context,
                      [this](const QVideoFrame& frame) { FrameArrived(frame); });
-    QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &context,
+    MakePlayer();
+  }
+
+  // A player that reported an error can report more of it a while later: the next file gets
+  // a fresh one, so that no late error of the last file is taken for its own.
+  void MakePlayer() {
+    if (player != nullptr) {
+      QObject::disconnect(player, nullptr, &context, nullptr);
+      player->setAudioOutput(nullptr);
+      player->setVideoSink(nullptr);
+      player->deleteLater();
+    }
+    player = new QMediaPlayer();
+    spent = false;
+    // Without an audio output the decoder has nowhere to send a sound track and fails; with
+    // one but no device, the sound goes nowhere and the file still plays to its end.
+    player->setAudioOutput(&audio);
+    player->setVideoSink(&sink);
+    QObject::connect(player, &QMediaPlayer::mediaStatusChanged, &context,
                      [this](QMediaPlayer::MediaStatus status) { StatusChanged(status); });
-    QObject::connect(&player, &QMediaPlayer::errorOccurred, &context,
+    QObject::connect(player, &QMediaPlayer::errorOccurred, &context,
                      [this](QMediaPlayer::Error, const QString& text) { Failed(text); });
   }
 
@@ -95,6 +109,7 @@ struct MediaPlayerImpl {
   }
 
   void Failed(const QString& text) {
+    spent = true;
     lastError = FromQString(text);
     if (opening) {
       loadFailed = true;  // Open reports it
@@ -148,7 +163,8 @@ struct MediaPlayerImpl {
   QObject context;  // receives the player's signals; queued notifications die with it
   QAudioOutput audio;
   QVideoSink sink;
-  QMediaPlayer player;  // after its outputs, so that it goes first
+  QMediaPlayer* player = nullptr;  // freed before its outputs
+  bool spent = false;              // it reported an error
   QPointer<QWidget> display;
   // The display's state outlives the control while its widget does; its owner says whether
   // the control is still there.
@@ -171,9 +187,10 @@ struct MediaPlayerImpl {
 TMediaPlayer::TMediaPlayer() : d_(std::make_unique<platform::MediaPlayerImpl>(this)) {}
 
 TMediaPlayer::~TMediaPlayer() {
-  QObject::disconnect(&d_->player, nullptr, nullptr, nullptr);
+  QObject::disconnect(d_->player, nullptr, nullptr, nullptr);
   QObject::disconnect(&d_->sink, nullptr, nullptr, nullptr);
-  d_->player.stop();
+  d_->player->stop();
+  delete d_->player;
   if (!d_->surface.isNull()) delete d_->surface.data();
 }
 
@@ -186,31 +203,33 @@ void TMediaPlayer::Open() {
 
   const QString disk =
       QFile::decodeName(QByteArray::fromStdString(platform::ResolveToDisk(FileName)));
+  if (d.spent) d.MakePlayer();
   d.opening = true;
   d.loadFailed = false;
-  d.player.setSource(QUrl::fromLocalFile(disk));
+  d.player->setSource(QUrl::fromLocalFile(disk));
   auto settled = [&d] {
-    const QMediaPlayer::MediaStatus s = d.player.mediaStatus();
+    const QMediaPlayer::MediaStatus s = d.player->mediaStatus();
     return d.loadFailed || s == QMediaPlayer::InvalidMedia || s == QMediaPlayer::LoadedMedia ||
            s == QMediaPlayer::BufferedMedia || s == QMediaPlayer::BufferingMedia ||
            s == QMediaPlayer::EndOfMedia;
   };
   if (!settled()) {
     QEventLoop loop;
-    QObject::connect(&d.player, &QMediaPlayer::mediaStatusChanged, &loop, [&] {
+    QObject::connect(d.player, &QMediaPlayer::mediaStatusChanged, &loop, [&] {
       if (settled()) loop.quit();
     });
-    QObject::connect(&d.player, &QMediaPlayer::errorOccurred, &loop, [&] { loop.quit(); });
+    QObject::connect(d.player, &QMediaPlayer::errorOccurred, &loop, [&] { loop.quit(); });
     QTimer::singleShot(platform::kOpenTimeoutMs, &loop, [&] { loop.quit(); });
     loop.exec(QEventLoop::ExcludeUserInputEvents);
   }
   d.opening = false;
   const bool ready =
-      !d.loadFailed && d.player.mediaStatus() != QMediaPlayer::InvalidMedia && settled();
+      !d.loadFailed && d.player->mediaStatus() != QMediaPlayer::InvalidMedia && settled();
   if (!ready) {
     std::string why =
-        d.lastError.empty() ? platform::FromQString(d.player.errorString()) : d.lastError;
-    d.player.setSource(QUrl());
+        d.lastError.empty() ? platform::FromQString(d.player->errorString()) : d.lastError;
+    d.player->setSource(QUrl());
+    d.spent = true;
     throw EMCIDeviceError(platform::kCannotPlay + FileName + (why.empty() ? "" : "\n" + why));
   }
   d.open = true;
@@ -220,12 +239,12 @@ void TMediaPlayer::Open() {
 void TMediaPlayer::Play() {
   if (!d_->open) throw EMCIDeviceError(platform::kNothingOpen);
   d_->playPending = true;
-  d_->player.play();
+  d_->player->play();
 }
 
 void TMediaPlayer::Stop() {
   if (!d_->open) throw EMCIDeviceError(platform::kNothingOpen);
-  d_->player.pause();
+  d_->player->pause();
   if (d_->playPending) d_->EndPlay(nvAborted);
 }
 
@@ -233,8 +252,8 @@ void TMediaPlayer::Close() {
   platform::MediaPlayerImpl& d = *d_;
   if (!d.open) return;
   d.open = false;
-  d.player.stop();
-  d.player.setSource(QUrl());
+  d.player->stop();
+  d.player->setSource(QUrl());
   d.HideSurface();
   if (d.playPending) d.EndPlay(nvAborted);
 }
@@ -242,22 +261,21 @@ void TMediaPlayer::Close() {
 TMPModes TMediaPlayer::Mode() const {
   if (d_->opening) return mpOpen;
   if (!d_->open) return mpNotReady;
-  switch (d_->player.playbackState()) {
+  switch (d_->player->playbackState()) {
     case QMediaPlayer::PlayingState:
       return mpPlaying;
-    case QMediaPlayer::PausedState:
-      return mpPaused;
     default:
+      // Stop holds the position (Qt calls that paused): the device is stopped there.
       return mpStopped;
   }
 }
 
 int TMediaPlayer::Length() const {
-  return d_->open ? int(d_->player.duration()) : 0;
+  return d_->open ? int(d_->player->duration()) : 0;
 }
 
 int TMediaPlayer::Position() const {
-  return d_->open ? int(d_->player.position()) : 0;
+  return d_->open ? int(d_->player->position()) : 0;
 }
 
 TControl* TMediaPlayer::Display() const {

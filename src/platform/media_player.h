@@ -15,7 +15,16 @@ namespace platform {
 struct MediaPlayerImpl;
 }
 
-enum TMPModes : uint8_t { mpNotReady, mpStopped, mpPlaying, mpPaused, mpOpen };
+// The device's modes, in the multimedia system's order; recording and seeking never occur here.
+enum TMPModes : uint8_t {
+  mpNotReady,
+  mpStopped,
+  mpPlaying,
+  mpRecording,
+  mpSeeking,
+  mpPaused,
+  mpOpen
+};
 // How the last Play ended: at the end of the file, stopped or closed before it, or failed.
 enum TMPNotifyValues : uint8_t { nvSuccessful, nvAborted, nvFailure };
 
@@ -41,6 +50,7 @@ class TMediaPlayer : public TObject {
   void Open();
   // Plays from the current position (from the start again once at the end).
   void Play();
+  // Stops where it is; the mode is then mpStopped, and Play goes on from there.
   void Stop();
   // Stops and closes the file; the display shows nothing of it any more.
   void Close();

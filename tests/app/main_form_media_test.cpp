@@ -367,7 +367,7 @@ TEST_F(MainFormMediaTest, FilesThatCannotBePlayedAreReportedAndTheReaderGoesOn) 
   }
   messages_.clear();
   Choose("Tone");
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
   EXPECT_EQ(media_->MediaPlayer1->Mode(), mpPlaying);
 }
 

@@ -113,7 +113,7 @@ TEST(MediaPlayer, VideoFillsTheDisplayRectangleOnly) {
   player.Stop();
   EXPECT_TRUE(WaitFor([&] { return notified > 0; }, 2000));
   EXPECT_EQ(player.NotifyValue(), nvAborted);
-  EXPECT_EQ(player.Mode(), mpPaused);
+  EXPECT_EQ(player.Mode(), mpStopped);
 }
 
 TEST(MediaPlayer, AFreedDisplayIsLetGo) {

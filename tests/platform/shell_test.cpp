@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 #include "platform/files.h"
 #include "scratch_folder.h"
@@ -50,6 +51,49 @@ TEST(ShellOpenFile, StartsAProgramDirectlyWithoutACommandLine) {
 
   // Nothing there: nothing started.
   EXPECT_FALSE(platform::ShellOpenFile(scratch.Path() + "/tools/missing.sh"));
+}
+
+TEST(ShellOpenUrl, OnlyEncodedWebAddressesReachTheDesktop) {
+  std::vector<std::string> handed;
+  bool answer = true;
+  platform::SetUrlHandler([&](const std::string& url) {
+    handed.push_back(url);
+    return answer;
+  });
+  struct Case {
+    const char* url;
+    bool handed;
+  } cases[] = {
+      {"http://example.ru/", true},
+      {"https://example.ru/find?q=%D0%BB%D0%B8%D0%BF%D0%B0&x=1#top", true},
+      {"HTTP://EXAMPLE.RU/A", true},
+      // Not encoded: a blank or a quote could split the desktop's command.
+      {"http://example.ru/a b", false},
+      {"http://example.ru/\"x", false},
+      {"http://example.ru/\xCB\xE8\xEF\xE0", false},
+      {"http://example.ru/\x01", false},
+      {"http://example.ru/%zz", false},
+      // Other schemes, and web addresses without a host.
+      {"file:///etc/passwd", false},
+      {"mailto:travnik@example.ru", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.ru/", false},
+      {"xhttp://example.ru/", false},
+      {"http:///etc/passwd", false},
+      {"http://", false},
+      {"example.ru", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    handed.clear();
+    EXPECT_EQ(platform::ShellOpenUrl(c.url), c.handed) << c.url;
+    EXPECT_EQ(handed, c.handed ? std::vector<std::string>{c.url} : std::vector<std::string>{})
+        << c.url;
+  }
+  // What the desktop says is the answer.
+  answer = false;
+  EXPECT_FALSE(platform::ShellOpenUrl("http://example.ru/"));
+  platform::SetUrlHandler(nullptr);
 }
 
 }  // namespace
