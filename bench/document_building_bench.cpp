@@ -30,7 +30,7 @@ void BM_AddParagraphs(benchmark::State& state) {
     TSectionList doc(nullptr, nullptr);
     for (int i = 0; i < paragraphs; ++i) {
       TAttributeList attributes;
-      attributes.Add(new TAttribute(IdAttributeSymbol, 0, "p" + std::to_string(i)));
+      attributes.Add(new TAttribute(symID, 0, "p" + std::to_string(i)));
       auto* section = new TSection(&doc, &attributes, &style, &link, nullptr);
       if (i % 2 == 0) {
         TokenObj token;

@@ -28,7 +28,7 @@ void IncludeSomething(TObject*, const std::string&, TStringList*, const char*& b
 }
 
 void FuzzTokens(const std::string& text) {
-  TAttributeList attributes;
+  TTagAttributes attributes;
   BeginCharReading(text, 0);
   TagAttributes = &attributes;
   OnInclude = IncludeSomething;

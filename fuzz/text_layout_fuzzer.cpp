@@ -15,7 +15,7 @@
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
 #include "html/reader/html_chars.h"
-#include "html/reader/html_symbols.h"
+#include "html/core/html_symbols.h"
 #include "html/style/properties.h"
 #include "platform/bitmap.h"
 

@@ -6,7 +6,7 @@
 #include "html/core/attributes.h"
 #include "html/core/draw_helpers.h"
 #include "html/document/section_list.h"
-#include "html/reader/html_symbols.h"
+#include "html/core/html_symbols.h"
 #include "html/style/properties.h"
 #include "platform/canvas.h"
 #include "platform/control.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "html/core/free_list.h"
-#include "html/core/id_objects.h"
+#include "html/document/id_names.h"
 #include "html/document/cells.h"
 #include "platform/types.h"
 

@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "html/core/attributes.h"
-#include "html/core/id_objects.h"
+#include "html/document/id_names.h"
 #include "html/core/token_obj.h"
 #include "html/document/cells.h"
 #include "html/document/section_list.h"
 #include "html/reader/html_chars.h"
-#include "html/reader/html_symbols.h"
+#include "html/core/html_symbols.h"
 #include "html/style/fonts.h"
 #include "html/style/properties.h"
 #include "html/style/style_text.h"
@@ -34,7 +34,7 @@ std::unique_ptr<TMyFont> StyleVisitedFont(TProperties* style, const TMyFont& bas
   return style ? style->BuildVisitedFont(base) : CopyOfFont(base);
 }
 
-bool AttributeText(TAttributeList* attributes, uint8_t symbol, std::string& text) {
+bool AttributeText(TAttributeList* attributes, THtmlSymbol symbol, std::string& text) {
   TAttribute* attribute = nullptr;
   if (!attributes || !attributes->FindAttribute(symbol, attribute)) return false;
   text = attribute->Value;

@@ -10,3 +10,6 @@ void ParseStyleBlock(TStyleList* Styles, unsigned char& CurrentChar,
   while (c != '<' && c != 26) c = Source();
   CurrentChar = c;
 }
+
+// Declarations are not read yet: a STYLE attribute gives an empty style.
+void ParseInlineStyle(const std::string& Text, TProperties& Props) {}

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "html/core/id_objects.h"
+#include "html/document/id_names.h"
 #include "html/core/url_target.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"

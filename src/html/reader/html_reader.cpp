@@ -384,7 +384,7 @@ void Reset(TSectionList* Document, const TIncludeType& AOnInclude) {
   DocBaseTarget.clear();
   NestingDepth = 0;
   StartSection(nullptr);
-  TagAttributes = new TAttributeList();
+  TagAttributes = new TTagAttributes();
   RegisterIdPosition = [](const std::string& Name, int Pos) { RegisterIdName(Name, Pos); };
 }
 

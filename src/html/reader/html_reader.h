@@ -9,7 +9,7 @@
 #include <string>
 
 #include "html/reader/html_chars.h"
-#include "html/reader/html_symbols.h"
+#include "html/core/html_symbols.h"
 
 class TSectionList;
 

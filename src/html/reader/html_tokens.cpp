@@ -7,7 +7,7 @@
 
 THtmlSymbol CurSymbol = symEof;
 TokenObj CurToken;
-TAttributeList* TagAttributes = nullptr;
+TTagAttributes* TagAttributes = nullptr;
 int TagPos = 0;
 int HeadingLevel = 0;
 std::function<void(const std::string& Name, int Pos)> RegisterIdPosition;

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "html/core/attributes.h"
+#include "html/reader/tag_attributes.h"
 #include "html/core/token_obj.h"
 #include "html/reader/html_chars.h"
-#include "html/reader/html_symbols.h"
+#include "html/core/html_symbols.h"
 
 // Attribute numbers read from pages are held within this range, so that the
 // arithmetic done on them later cannot overflow.
@@ -24,7 +24,7 @@ struct TAttributeValue {
 
 extern THtmlSymbol CurSymbol;
 extern TokenObj CurToken;
-extern TAttributeList* TagAttributes;
+extern TTagAttributes* TagAttributes;
 extern int TagPos;
 extern int HeadingLevel;
 

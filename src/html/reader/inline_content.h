@@ -2,7 +2,7 @@
 // The reader's inline content: one inline construct at a time, and the small
 // blocks met among inline content (paragraphs, line-break blocks, headings).
 
-#include "html/reader/html_symbols.h"
+#include "html/core/html_symbols.h"
 
 // What a paragraph may contain, and the same without BR for a line-break block.
 extern const TSymbolSet InlineSymbols;

@@ -18,7 +18,7 @@ TEST(DocumentText, AnEmptyParagraphWithAnIdInALinkLeavesNothingBehind) {
   Fixture F;
   TUrlTarget Link;
   Link.SetLink("next.htm", "");
-  auto Attrs = Fixture::Attributes({{IdAttributeSymbol, "Empty"}});
+  auto Attrs = Fixture::Attributes({{symID, "Empty"}});
   TSection* Empty = F.NewSection(Attrs.get(), &Link).release();
   ASSERT_EQ(F.Doc.Names->Count(), 1);
   ASSERT_EQ(F.Doc.LinkRuns->Count(), 1);
@@ -29,7 +29,7 @@ TEST(DocumentText, AnEmptyParagraphWithAnIdInALinkLeavesNothingBehind) {
   EXPECT_EQ(F.Doc.LinkRuns->Count(), 0);
 
   // A paragraph with text stays, with its registrations.
-  auto Attrs2 = Fixture::Attributes({{IdAttributeSymbol, "Full"}});
+  auto Attrs2 = Fixture::Attributes({{symID, "Full"}});
   auto Full = F.NewSection(Attrs2.get(), &Link);
   Fixture::Append(*Full, "word", 10);
   TSection* Kept = Full.release();

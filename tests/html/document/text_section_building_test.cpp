@@ -192,7 +192,7 @@ TEST_F(TextSectionBuilding, ClearFromAttributeAndStyle) {
 TEST_F(TextSectionBuilding, FormControlKindsAndMarkers) {
   struct Case {
     int Symbol;
-    std::vector<std::pair<uint8_t, std::string>> Attributes;
+    std::vector<std::pair<THtmlSymbol, std::string>> Attributes;
     TFormControlKind Kind;
     std::string Buffer;
     int Controls;

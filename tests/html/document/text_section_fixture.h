@@ -11,7 +11,7 @@
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
 #include "html/reader/html_chars.h"
-#include "html/reader/html_symbols.h"
+#include "html/core/html_symbols.h"
 #include "html/style/fonts.h"
 #include "html/style/properties.h"
 #include "platform/canvas.h"
@@ -44,7 +44,7 @@ struct TextSectionFixture {
 
   // An attribute list with (symbol, text) pairs; numbers are read from the text.
   static std::unique_ptr<TAttributeList> Attributes(
-      const std::vector<std::pair<uint8_t, std::string>>& items) {
+      const std::vector<std::pair<THtmlSymbol, std::string>>& items) {
     auto list = std::make_unique<TAttributeList>();
     for (const auto& [symbol, text] : items)
       list->Add(new TAttribute(symbol, std::atoi(text.c_str()), text));

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "html/core/id_objects.h"
+#include "html/document/id_names.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
 #include "html/reader/document_building.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "html/core/id_objects.h"
+#include "html/document/id_names.h"
 #include "html/document/font_runs.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
