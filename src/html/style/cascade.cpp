@@ -140,7 +140,8 @@ void TStyleList::ApplyCascade(TProperties& E, std::string_view Tag, std::string_
 
   if (E.Slots[piFontSize].IsText())
     E.Slots[piFontSize] =
-        TPropertyValue::Real(FontSizeToPoints(E.Slots[piFontSize].AsText(), ParentPoints));
+        TPropertyValue::Real(
+        FontSizeToPoints(E.Slots[piFontSize].AsText(), ParentPoints, BasePointSize));
 
   E.KeyName = Tag;
   E.ElementClass = Class;
