@@ -49,9 +49,9 @@ int TCellBasic::ComputeLayout(TCanvas* Canvas, int Y, int Width, int Height, int
       MaxWidth = std::max(MaxWidth, SectionWidth);
       ++I;
     } catch (const EProcessError& E) {
-      // The box is shown once layout is over; the section goes and the next
-      // one moves into its place.
-      if (Document) Document->QueueLayoutError(E.Message);
+      // The user hears of it once layout is over; the section goes and the
+      // next one moves into its place.
+      if (Document) Document->ReportLayoutError(E.Message);
       DropSection(I);
     }
   }

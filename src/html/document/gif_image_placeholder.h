@@ -4,7 +4,7 @@
 
 #include "platform/types.h"
 
-class TControl;
+class TDocumentHost;
 
 class TGIFImage : public TObject {
  public:
@@ -17,7 +17,8 @@ class TGIFImage : public TObject {
 
   void ShowFrame(int Frame) { CurrentFrame = Frame; }
   void EnableAnimation(bool On) { Animating = On; }
-  void AnimationStep(TControl* Window) {
+  // The next frame; the host repaints where it shows.
+  void AnimationStep(TDocumentHost* Host) {
     if (Animating) ++Steps;
   }
 };

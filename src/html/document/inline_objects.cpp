@@ -9,7 +9,6 @@
 #include "html/core/html_symbols.h"
 #include "html/style/properties.h"
 #include "platform/canvas.h"
-#include "platform/control.h"
 
 namespace {
 

@@ -18,7 +18,6 @@ class TAttributeList;
 class TCanvas;
 class TProperties;
 class TCellBasic;
-class TControl;
 class TFontObj;
 class TSectionList;
 
@@ -128,6 +127,19 @@ enum TFormControlKind : uint8_t {
   fcTextArea,
 };
 
+// The window control that shows a form control on screen; the form-control
+// code has it made for the control and keeps it.
+class THostedControl {
+ public:
+  virtual ~THostedControl() = default;
+  virtual void SetBounds(int Left, int Top, int Width, int Height) = 0;
+  virtual bool Visible() const = 0;
+  virtual void Show() = 0;
+  virtual void SetColor(TColor Color) = 0;
+  // Paints itself again on its own turn.
+  virtual void Invalidate() = 0;
+};
+
 // A form control with its hosted window control's place and size.
 class TFormControlObj : public TIDObject {
  public:
@@ -150,7 +162,7 @@ class TFormControlObj : public TIDObject {
   TImageObj* Image = nullptr;  // the picture of an image input
 
   bool HasHostedControl = true;
-  TControl* Hosted = nullptr;  // the window control, when one is made (not owned here)
+  THostedControl* Hosted = nullptr;  // when one is made (not owned here)
   int HostedLeft = -4000;
   int HostedTop = -4000;
   int HostedWidth = 60;

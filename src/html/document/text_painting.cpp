@@ -209,9 +209,9 @@ void TSection::PaintLine(TCanvas* canvas, LineRec& line, int textBottom, IndentM
       canvas->ExtTextOut(cursor - ov / 2, baseline, ETO_CLIPPED, &r, piece);
     } else {
       int shift = 0;
-      if (run && run->ScriptShift == 2)
+      if (run && run->ScriptShift == scSuperscript)
         shift = run->LineSpan / -3;
-      else if (run && run->ScriptShift == 1)
+      else if (run && run->ScriptShift == scSubscript)
         shift = run->GlyphDescent / 2 + 1;
       if (p + m == end && !piece.empty() &&
           (piece.back() == LineBreakMarker || piece.back() == ' '))

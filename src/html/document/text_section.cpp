@@ -8,7 +8,6 @@
 #include "html/core/token_obj.h"
 #include "html/document/cells.h"
 #include "html/document/section_list.h"
-#include "html/reader/html_chars.h"
 #include "html/core/html_symbols.h"
 #include "html/style/fonts.h"
 #include "html/style/properties.h"
@@ -97,7 +96,6 @@ void CollapseNoBreakBlanks(TokenObj& token) {
 TSection::TSection(TSectionList* document, TAttributeList* attributes, TProperties* style,
                    TUrlTarget* link, TCellBasic* cell)
     : TSectionBase(document) {
-  SubSupState = 0;
   TFontObj* run;
   if (link && !link->Url.empty()) {
     run = new TFontObj(this, 0, StyleLinkFont(style));
@@ -167,9 +165,7 @@ void TSection::CollectHeldObjects(THeldObjects& held) const {
 }
 
 void TSection::AppendChar(char ch, int sourcePos) {
-  // The reader often appends character by character: one token serves them all.
-  static TokenObj token;
-  token.Clear();
+  TokenObj token;
   token.PushChar(ch, sourcePos);
   AppendTextRun(token);
 }

@@ -11,6 +11,7 @@
 #include "html/document/font_runs.h"
 #include "html/document/inline_objects.h"
 #include "html/document/section_base.h"
+#include "html/document/text_markers.h"
 
 class IndentManager;
 class TAttributeList;
@@ -18,23 +19,6 @@ class TCellBasic;
 class TMyFont;
 class TProperties;
 class TokenObj;
-
-// Marker characters of the buffer.
-inline constexpr char ControlMarker = 2;
-inline constexpr char ImageMarker = 4;
-inline constexpr char NoBreakSpace = 5;  // as the reader delivers it; never stored
-inline constexpr char NoBreakControlMarker = 6;
-inline constexpr char NoBreakImageMarker = 7;
-inline constexpr char LineBreakMarker = 8;
-inline constexpr char HardSpace = char(160);
-
-// Markers that stand for a picture, or for a form control, in the buffer.
-inline bool IsObjectMarker(char c) {
-  return c == ImageMarker || c == NoBreakImageMarker;
-}
-inline bool IsControlMarker(char c) {
-  return c == ControlMarker || c == NoBreakControlMarker;
-}
 
 // A run of consecutive source positions starting at a buffer offset.
 struct IndexObj {
@@ -82,6 +66,10 @@ class TSection : public TSectionBase {
   int StyleLineHeight = 0;
   int PaintLeft = 0;
   bool HasAnchor = false;
+  // How the reader is reading where it appends: inside SUB or SUP (a new
+  // section starts normal), and inside a no-break run.
+  TScriptShift SubSupState = scNormal;
+  bool NoWrapMode = false;
 
   // Building.
   virtual void AppendChar(char ch, int sourcePos);

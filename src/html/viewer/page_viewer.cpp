@@ -119,7 +119,7 @@ TPageViewer::TPageViewer(TWinControl* parent) : TWinControl(parent) {
   hscroll_->SetTabStop(false);
   hscroll_->OnScroll = [this](TObject*, TScrollCode, int& pos) { HScrollChanged(pos); };
 
-  document_ = std::make_unique<TSectionList>(this, paint_panel_);
+  document_ = std::make_unique<TSectionList>(static_cast<TDocumentHost*>(this));
   document_->ControlEntered = [this](TObject* sender) { ScrollControlIntoView(sender); };
   document_->BackgroundChanged = [this](TObject* sender) { SectionBackgroundChanged(sender); };
   document_->ImagesShown = true;
@@ -146,6 +146,10 @@ TPageViewer::TPageViewer(TWinControl* parent) : TWinControl(parent) {
   hover_timer_->SetEnabled(false);
   hover_timer_->SetInterval(200);
 
+  animation_timer_ = std::make_unique<TTimer>();
+  animation_timer_->SetEnabled(false);
+  animation_timer_->OnTimer = [this](TObject*) { document_->AnimateTick(); };
+
   ArrangeScrollBars();
 }
 
@@ -157,6 +161,7 @@ TPageViewer::~TPageViewer() {
   }
   document_.reset();
   hover_timer_.reset();
+  animation_timer_.reset();
 }
 
 // ---------------------------------------------------------------- busy flag
@@ -231,15 +236,16 @@ void TPageViewer::LoadPageFile(const std::string& Name, TPageKind Kind) {
     page_kind_ = Kind;
 
     std::exception_ptr readError;
+    THtmlReadResult read;
     try {
       if (Kind == pkHtml && OnSoundRequest) OnSoundRequest(this, "", 0, true);
-      ReadPageIntoDocument(*this, Kind, fileName);
+      read = ReadPageIntoDocument(reader_, document_.get(), Kind, fileName);
     } catch (...) {
       readError = std::current_exception();
     }
 
     // What was read so far is laid out and shown, whether or not the read failed.
-    AfterParse();
+    AfterParse(read);
     MarkVisitedLinks();
     if (anchor.empty() || !GoToAnchor(anchor)) {
       if (page_file_name_ != oldFile) {
@@ -272,11 +278,10 @@ void TPageViewer::PrepareLoad() {
                          margin_width_);
 }
 
-void TPageViewer::AfterParse() {
-  const TPageReadResult read = LastPageReadResult();
-  page_title_ = read.Title;
-  base_ = read.Base;
-  base_target_ = read.BaseTarget;
+void TPageViewer::AfterParse(const THtmlReadResult& Read) {
+  page_title_ = Read.Title;
+  base_ = Read.Base;
+  base_target_ = Read.BaseTarget;
   {
     TFlagScope inLayout(in_layout_);
     FetchBackgroundPicture();
@@ -309,7 +314,71 @@ void TPageViewer::ShowPendingLayoutErrors() {
   // Shown only once layout is over, so that no paint while the box is up can see a
   // document half laid out.
   if (in_layout_) return;
-  for (const std::string& message : document_->TakeLayoutErrors()) ShowLayoutError(message);
+  std::vector<std::string> errors;
+  errors.swap(layout_errors_);
+  for (const std::string& message : errors) ShowLayoutError(message);
+}
+
+// ---------------------------------------------------------------- document host
+
+void TPageViewer::RepaintRequest() {
+  paint_panel_->Invalidate();
+}
+
+void TPageViewer::StartAnimationClock(unsigned IntervalMs) {
+  animation_timer_->SetInterval(IntervalMs);
+  animation_timer_->SetEnabled(true);
+}
+
+void TPageViewer::StopAnimationClock() {
+  animation_timer_->SetEnabled(false);
+}
+
+void TPageViewer::ReportLayoutError(const std::string& Message) {
+  layout_errors_.push_back(Message);
+}
+
+// ---------------------------------------------------------------- reader host
+
+bool TPageViewer::StreamRequest(const std::string& Src, TMemoryStream*& Stream) {
+  if (!OnhtStreamRequest) return false;
+  OnhtStreamRequest(this, Src, Stream);
+  return true;
+}
+
+int TPageViewer::DefaultMarginWidth() {
+  return margin_width_;
+}
+
+int TPageViewer::DefaultMarginHeight() {
+  return margin_height_;
+}
+
+bool TPageViewer::HandlesIncludes() {
+  return bool(OnInclude);
+}
+
+void TPageViewer::IncludeRequest(const std::string& Command, TStringList* Params,
+                                 const char*& Buffer, int& BuffSize) {
+  if (OnInclude) OnInclude(this, Command, Params, Buffer, BuffSize);
+}
+
+void TPageViewer::SoundRequest(const std::string& Src, int Loop, bool Terminate) {
+  if (OnSoundRequest) OnSoundRequest(this, Src, Loop, Terminate);
+}
+
+void TPageViewer::MetaFound(const std::string& HttpEq, const std::string& Name,
+                            const std::string& Content) {
+  MetaHandler(this, HttpEq, Name, Content);
+}
+
+bool TPageViewer::HandlesScripts() {
+  return bool(on_script_);
+}
+
+void TPageViewer::ScriptFound(const std::string& Name, const std::string& Language,
+                              const std::string& Script) {
+  if (on_script_) on_script_(this, Name, Language, Script);
 }
 
 void TPageViewer::ShowLayoutError(const std::string& Message) {
@@ -699,8 +768,7 @@ void TPageViewer::SetOnImageRequest(TGetImageEvent Value) {
 }
 
 void TPageViewer::SetOnScript(TScriptEvent Value) {
-  on_script_ = Value;
-  document_->OnScript = std::move(Value);
+  on_script_ = std::move(Value);
 }
 
 void TPageViewer::SetOnObjectClick(TObjectClickEvent Value) {

@@ -117,10 +117,10 @@ TEST_F(TextSectionBuilding, LeadingSpaceAfterFloatsOnlyIsDropped) {
   t->AppendImage(nullptr, nullptr, 0);  // inline picture
   Append(*t, " a", 1);
   EXPECT_EQ(t->TextBuffer, "\x04 a");
-  NoWrapMode = true;
   auto u = NewSection();
+  u->NoWrapMode = true;
   u->AppendImage(left.get(), nullptr, 0);
-  NoWrapMode = false;
+  u->NoWrapMode = false;
   EXPECT_EQ(u->TextBuffer, "\x07");
 }
 
@@ -141,7 +141,7 @@ TEST_F(TextSectionBuilding, PictureStyleFloatWinsOverVerticalAlignment) {
 
 TEST_F(TextSectionBuilding, FontRunsAndLinkRuns) {
   TUrlTarget link;
-  link.SetLink("a.htm", "");
+  link.SetLink("a.htm", "", Serials);
   auto s = NewSection(nullptr, &link);
   ASSERT_EQ(Doc.LinkRuns->Count(), 1);
   s->SwitchFont(&Style);
@@ -219,16 +219,16 @@ TEST_F(TextSectionBuilding, FormControlKindsAndMarkers) {
     EXPECT_EQ(s->TextBuffer, c.Buffer) << int(c.Kind);
     EXPECT_EQ(s->SectionControls.Count(), c.Controls) << int(c.Kind);
   }
-  NoWrapMode = true;
   auto s = NewSection();
+  s->NoWrapMode = true;
   s->AppendFormControl(symTextArea, &Doc, nullptr, nullptr, 0);
-  NoWrapMode = false;
+  s->NoWrapMode = false;
   EXPECT_EQ(s->TextBuffer, "\x06");
 }
 
 TEST_F(TextSectionBuilding, VisitedAndHoverLooksOfALinkRun) {
   TUrlTarget link;
-  link.SetLink("a.htm", "");
+  link.SetLink("a.htm", "", Serials);
   auto s = NewSection(nullptr, &link);
   TFontObj* run = s->FontRuns.Items(0);
   run->FontVisited->SetColor(clRed);
@@ -260,7 +260,7 @@ TEST_F(TextSectionBuilding, VisitedAndHoverLooksOfALinkRun) {
 
 TEST_F(TextSectionBuilding, EmptySectionsAreDroppedByTheirCell) {
   TUrlTarget link;
-  link.SetLink("a.htm", "");
+  link.SetLink("a.htm", "", Serials);
   Doc.AddSection(NewSection(nullptr, &link).release());
   EXPECT_EQ(Doc.Count(), 0);
   EXPECT_EQ(Doc.LinkRuns->Count(), 0);

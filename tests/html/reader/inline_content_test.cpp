@@ -1,6 +1,6 @@
 // Inline content read into sections: named anchors, links, paragraphs, line
 // breaks, headings and font runs.
-#include "html/reader/inline_content.h"
+#include "html/reader/html_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,13 @@
 #include "html/document/font_runs.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
-#include "html/reader/html_reader.h"
 #include "html/style/colors.h"
 #include "html/style/fonts.h"
 
 namespace {
 
 std::unique_ptr<TSectionList> NewDocument() {
-  auto doc = std::make_unique<TSectionList>(nullptr, nullptr);
+  auto doc = std::make_unique<TSectionList>();
   doc->SetDefaults("MS Sans Serif", "Courier New", 10, clBlack, clBlue, clPurple, clBlue, clWhite,
                    false, true, DEFAULT_CHARSET, 5, 10);
   return doc;
@@ -27,8 +26,8 @@ std::unique_ptr<TSectionList> NewDocument() {
 
 std::unique_ptr<TSectionList> Read(const std::string& html) {
   auto doc = NewDocument();
-  ParseHtmlFromBuffer(doc.get(), html.data(), static_cast<int>(html.size()), nullptr, nullptr,
-                      nullptr);
+  THtmlReader reader;
+  reader.ParseHtmlFromBuffer(doc.get(), html.data(), static_cast<int>(html.size()));
   return doc;
 }
 

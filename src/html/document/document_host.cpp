@@ -1,0 +1,6 @@
+#include "html/document/document_host.h"
+
+void TDocumentHost::RepaintRequest() {}
+void TDocumentHost::StartAnimationClock(unsigned IntervalMs) {}
+void TDocumentHost::StopAnimationClock() {}
+void TDocumentHost::ReportLayoutError(const std::string& Message) {}
