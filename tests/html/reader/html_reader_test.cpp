@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "html/document/font_runs.h"
 #include "html/document/id_names.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
@@ -343,6 +344,116 @@ TEST(HtmlReader, ScriptHandlerGetsTheTextWithCommentsKept) {
   EXPECT_EQ(got[0], "n|js|if (a<b) {}\r\n<!-- kept -->\r\n");
   EXPECT_EQ(got[1], "||" + longScript);
   EXPECT_EQ(AllText(doc.get()), "after");
+}
+
+// Everything a read puts into a document, as one text: the sections with their
+// text, source positions, layout settings and font runs, the names and where they
+// lead, and the document's own settings.
+std::string DocumentPrint(TSectionList* doc) {
+  std::vector<TSection*> sections;
+  CollectSections(doc, sections);
+  std::string out;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const TSection* s = sections[i];
+    out += "section " + std::to_string(i) + " [" + s->TextBuffer + "]";
+    for (const IndexObj& run : s->SourceIndex)
+      out += " @" + std::to_string(run.DocOffset) + ":" + std::to_string(run.SourceStart);
+    out += " align " + std::to_string(s->Alignment) + " clear " + std::to_string(s->ClearKind) +
+           " line " + std::to_string(s->StyleLineHeight) + (s->HasAnchor ? " anchor" : "") + "\n";
+    for (const TFontObj* run : s->FontRuns) {
+      const TMyFont& f = *run->FontPlain;
+      out += "  run " + std::to_string(run->RunStart) + " " + f.Name() + " " +
+             std::to_string(f.Size()) + " style " + std::to_string(f.Style().Bits()) +
+             " colour " + std::to_string(f.Color()) + " charset " +
+             std::to_string(int(f.Charset())) + " shift " + std::to_string(run->ScriptShift) +
+             " link [" + run->RunLink.Url + "] " + std::to_string(run->RunLink.Serial) +
+             (run->InLinkRuns ? " listed" : "") + "\n";
+    }
+  }
+  for (int i = 0; i < doc->Names->Count(); ++i) {
+    out += "name " + doc->Names->Strings(i) + " -> ";
+    TObject* target = doc->Names->Objects(i);
+    if (auto* pos = dynamic_cast<TChPosObj*>(target)) {
+      out += "source " + std::to_string(pos->SourcePos);
+    } else {
+      for (std::size_t k = 0; k < sections.size(); ++k)
+        if (sections[k] == target) out += "section " + std::to_string(k);
+    }
+    out += "\n";
+  }
+  out += "background " + std::to_string(doc->BackgroundColor) + " [" +
+         doc->BackgroundImageName + "] hover " + std::to_string(doc->HoverLinksActive) +
+         " link runs " + std::to_string(doc->LinkRuns->Count()) + "\n";
+  return out;
+}
+
+std::unique_ptr<TSectionList> NewDocumentOfSize(int points) {
+  auto doc = std::make_unique<TSectionList>();
+  doc->SetDefaults("MS Sans Serif", "Courier New", points, clBlack, clBlue, clPurple, clBlue,
+                   clWhite, false, true, DEFAULT_CHARSET, 5, 10);
+  return doc;
+}
+
+// A page read from inside a callback of another read, each with its own reader
+// object: the outer page's elements stay open across the inner read (a link inside
+// SUB and B, a no-break run), and neither read sees the other's state.
+TEST(HtmlReader, APageReadInsideAnotherReadComesOutAsWhenReadAlone) {
+  const std::string outer =
+      "<html><head><title>Outer</title>"
+      "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
+      "<meta name=inner content=here></head>"
+      "<body bgcolor=#FFEEEE text=#000080 marginwidth=20>"
+      "<h1 align=center id=top><a name=Start>\xCD\xE0\xF7\xE0\xEB\xEE</a></h1>"
+      "<p>one <b>bold <sub>low <a href=\"a.htm\" target=main>link<!--#inner--> more</a></sub>"
+      " after</b> <nobr>no   wrap<!--#inner-->here</nobr> <font size=+2 color=red>big</font>"
+      "<div align=right id=d>right</div><br clear=left>end";
+  const std::string inner =
+      "<title>Inner</title><base href=\"in/\">"
+      "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">"
+      "<body bgcolor=#102030 link=#00FF00><center><i>inner "
+      "<a href=\"b.htm\" name=Bee>bee</a><sup>up</sup> <nobr>tight  run</nobr></i></center>"
+      "<p align=right>tail <font size=1>small</font>";
+
+  auto readAlone = [](const std::string& page, int points, THtmlReadResult& result) {
+    auto doc = NewDocumentOfSize(points);
+    TReadBed bed;
+    result = bed.Parse(doc.get(), page);
+    return DocumentPrint(doc.get());
+  };
+  THtmlReadResult outerAlone, innerAlone;
+  const std::string outerPrint = readAlone(outer, 10, outerAlone);
+  const std::string innerPrint = readAlone(inner, 14, innerAlone);
+  ASSERT_NE(outerPrint, innerPrint);
+
+  // The inner page, read by a reader and host of its own into a document of its own.
+  std::vector<std::string> innerPrints;
+  std::vector<THtmlReadResult> innerResults;
+  auto readInner = [&] {
+    auto doc = NewDocumentOfSize(14);
+    THtmlReader reader;
+    innerResults.push_back(
+        reader.ParseHtmlFromBuffer(doc.get(), inner.data(), static_cast<int>(inner.size())));
+    innerPrints.push_back(DocumentPrint(doc.get()));
+  };
+  auto doc = NewDocumentOfSize(10);
+  TReadBed bed;
+  bed.Host.OnMeta = [&](const std::string&, const std::string& name, const std::string&) {
+    if (name == "inner") readInner();
+  };
+  bed.Host.OnInclude = readInner;
+  const THtmlReadResult outerResult = bed.Parse(doc.get(), outer);
+
+  ASSERT_EQ(innerPrints.size(), 3u);  // from the META and from both directives
+  for (std::size_t i = 0; i < innerPrints.size(); ++i) {
+    EXPECT_EQ(innerPrints[i], innerPrint) << i;
+    EXPECT_EQ(innerResults[i].Title, "Inner");
+    EXPECT_EQ(innerResults[i].Base, "in/");
+  }
+  EXPECT_EQ(DocumentPrint(doc.get()), outerPrint);
+  EXPECT_EQ(outerResult.Title, outerAlone.Title);
+  EXPECT_EQ(outerResult.Title, "Outer");
+  EXPECT_EQ(outerResult.Base, "");
+  EXPECT_EQ(innerAlone.Title, "Inner");
 }
 
 class TempFolder {
