@@ -12,6 +12,7 @@
 
 #include "html/core/free_list.h"
 #include "html/core/id_objects.h"
+#include "html/core/layout_kinds.h"
 #include "platform/types.h"
 
 class TAttributeList;
@@ -21,19 +22,15 @@ class TCellBasic;
 class TFontObj;
 class TSectionList;
 
-// Place of an inline object on its line.
-enum ObjectAlignment : uint8_t {
-  ANone = 0,
-  ATop = 1,
-  AMiddle = 2,
-  ABaseline = 3,
-  ABottom = 4,
-  ALeft = 5,
-  ARight = 6,
-};
-
 // Answer of the distance queries when no object or control follows.
 inline constexpr int NoFurtherObject = 9999;
+// A page may ask for any size; WIDTH and HEIGHT are held within this, so that
+// sums of sizes stay in range.
+inline constexpr int MaxObjectSize = 32000;
+// HSPACE and VSPACE are held within this.
+inline constexpr int MaxObjectSpace = 40;
+// The room left beside a floating picture or panel when none is asked for.
+inline constexpr int FloatSpace = 3;
 
 class TFloatingObj : public TIDObject {
  public:

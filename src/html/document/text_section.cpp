@@ -109,22 +109,21 @@ TSection::TSection(TSectionList* document, TAttributeList* attributes, TProperti
   SectionFont = std::make_unique<TMyFont>();
   SectionFont->Assign(*run->FontPlain);
   const int fontHeight = std::abs(SectionFont->Height());
-  // A page may ask for any line height; keep the sums of line heights in range.
-  StyleLineHeight = std::clamp(style ? style->LineHeightFor(fontHeight) : 0, 0, 32000);
+  StyleLineHeight = std::clamp(style ? style->LineHeightFor(fontHeight) : 0, 0, MaxLineHeight);
 
   if (attributes) {
     std::string clear;
     if (AttributeText(attributes, symClear, clear)) {
       clear = LowerAscii(clear);
-      ClearKind = clear == "left" ? 1 : clear == "right" ? 2 : 3;
+      ClearKind = clear == "left" ? ckLeft : clear == "right" ? ckRight : ckBoth;
     }
     const std::string id = attributes->IdValue();
     if (!id.empty() && document && document->Names) document->Names->AddObject(id, this);
   }
-  int side;
-  if (style && style->ClearSide(side)) ClearKind = uint8_t(std::clamp(side, 0, 3));
+  TClearKind side;
+  if (style && style->ClearSide(side)) ClearKind = side;
   const std::string align = style ? style->Slots[piTextAlign].AsText() : std::string();
-  Alignment = align == "right" ? 3 : align == "center" ? 2 : 1;
+  Alignment = align == "right" ? haRight : align == "center" ? haCenter : haLeft;
 }
 
 TSection::TSection(TSectionList* document, const TSection& source)
@@ -255,7 +254,7 @@ void TSection::SwitchFont(TProperties* style) {
   run->ScriptShift = SubSupState;
 }
 
-void TSection::BeginLink(int symbol, TSectionList* document, TUrlTarget* link, TProperties* style) {
+void TSection::BeginLink(THtmlSymbol symbol, TSectionList* document, TUrlTarget* link, TProperties* style) {
   const bool isLink = symbol == symHref;
   TFontObj* run = StartRun(isLink ? StyleLinkFont(style) : StyleFont(style));
   if (isLink) GiveLinkLooks(run, style);
@@ -284,7 +283,7 @@ TPanelObj* TSection::AppendPanel(TSectionList* document, TAttributeList* attribu
   return panel;
 }
 
-TFormControlObj* TSection::AppendFormControl(int symbol, TSectionList* document,
+TFormControlObj* TSection::AppendFormControl(THtmlSymbol symbol, TSectionList* document,
                                              TAttributeList* attributes, TCellBasic* cell,
                                              int sourcePos) {
   std::string type;

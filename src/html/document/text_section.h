@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "html/core/html_symbols.h"
 #include "html/document/font_runs.h"
 #include "html/document/inline_objects.h"
 #include "html/document/section_base.h"
@@ -42,6 +43,13 @@ struct LineRec {
   int TotalHeight() const { return SpaceAbove + LineTextHeight + SpaceBelow; }
 };
 
+// A page may ask for any line height; it is held within this, so that the sums
+// of line heights stay in range.
+inline constexpr int MaxLineHeight = 32000;
+// The room of a preformatted line, which is never wrapped, and of a stretch
+// of text painted in one go.
+inline constexpr int UnboundedLineWidth = 32000;
+
 class TSection : public TSectionBase {
  public:
   TSection(TSectionList* document, TAttributeList* attributes, TProperties* style, TUrlTarget* link,
@@ -61,8 +69,8 @@ class TSection : public TSectionBase {
   std::vector<IndexObj> SourceIndex;
   std::vector<LineRec> Lines;
   std::unique_ptr<TMyFont> SectionFont;
-  uint8_t Alignment = 1;  // 1 left, 2 centre, 3 right
-  uint8_t ClearKind = 0;  // 0 none, 1 left, 2 right, 3 both
+  THorzAlign Alignment = haLeft;
+  TClearKind ClearKind = ckNone;
   int StyleLineHeight = 0;
   int PaintLeft = 0;
   bool HasAnchor = false;
@@ -76,11 +84,11 @@ class TSection : public TSectionBase {
   virtual void AppendTextRun(TokenObj& token);
   void EnsureNotEmpty(int sourcePos);
   void SwitchFont(TProperties* style);
-  void BeginLink(int symbol, TSectionList* document, TUrlTarget* link, TProperties* style);
+  void BeginLink(THtmlSymbol symbol, TSectionList* document, TUrlTarget* link, TProperties* style);
   TImageObj* AppendImage(TAttributeList* attributes, TCellBasic* cell, int sourcePos);
   TPanelObj* AppendPanel(TSectionList* document, TAttributeList* attributes, TCellBasic* cell,
                          int sourcePos);
-  TFormControlObj* AppendFormControl(int symbol, TSectionList* document, TAttributeList* attributes,
+  TFormControlObj* AppendFormControl(THtmlSymbol symbol, TSectionList* document, TAttributeList* attributes,
                                      TCellBasic* cell, int sourcePos);
   void ReleaseLinkFonts() override;
   void BuildSourceIndex() override;

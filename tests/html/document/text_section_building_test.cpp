@@ -179,10 +179,11 @@ TEST_F(TextSectionBuilding, ClearFromAttributeAndStyle) {
   struct Case {
     const char* Attribute;
     const char* StyleClear;
-    int Kind;
+    TClearKind Kind;
   };
-  for (Case c : {Case{"left", nullptr, 1}, Case{"RIGHT", nullptr, 2}, Case{"all", nullptr, 3},
-                 Case{"junk", nullptr, 3}, Case{"right", "left", 1}, Case{"left", "none", 0}}) {
+  for (Case c : {Case{"left", nullptr, ckLeft}, Case{"RIGHT", nullptr, ckRight},
+                 Case{"all", nullptr, ckBoth}, Case{"junk", nullptr, ckBoth},
+                 Case{"right", "left", ckLeft}, Case{"left", "none", ckNone}}) {
     auto attributes = Attributes({{symClear, c.Attribute}});
     Style.Slots[piClear] = c.StyleClear ? TPropertyValue::Text(c.StyleClear) : TPropertyValue();
     EXPECT_EQ(NewSection(attributes.get())->ClearKind, c.Kind) << c.Attribute;
@@ -191,7 +192,7 @@ TEST_F(TextSectionBuilding, ClearFromAttributeAndStyle) {
 
 TEST_F(TextSectionBuilding, FormControlKindsAndMarkers) {
   struct Case {
-    int Symbol;
+    THtmlSymbol Symbol;
     std::vector<std::pair<THtmlSymbol, std::string>> Attributes;
     TFormControlKind Kind;
     std::string Buffer;

@@ -250,7 +250,7 @@ TEST_F(TextSectionLayout, PictureThatDoesNotFitStartsTheNextLine) {
 TEST_F(TextSectionLayout, ClearBothStartsBelowBothFloats) {
   auto s = NewSection();
   Append(*s, "abc", 0);
-  s->ClearKind = 3;
+  s->ClearKind = ckBoth;
   Indents.SetLimits(0, 500);
   Indents.AddLeftBand({50, 0, 100, nullptr, false});
   Indents.AddRightBand({450, 0, 150, nullptr, false});
@@ -356,7 +356,7 @@ TEST_F(TextSectionLayout, MinimumAndMaximumWidths) {
 
 TEST_F(TextSectionLayout, EmptySectionIsAsTallAsItsClearance) {
   auto s = NewSection();
-  s->ClearKind = 1;
+  s->ClearKind = ckLeft;
   Indents.SetLimits(0, 300);
   Indents.AddLeftBand({50, 0, 80, nullptr, false});
   int maxWidth = 5, curs = 3;

@@ -144,7 +144,7 @@ TEST(InlineContent, ParagraphAlignmentComesFromTheLastP) {
   auto doc = Read("<p align=center><p align=right>x");
   std::vector<TSection*> sections = Sections(doc.get());
   ASSERT_EQ(sections.size(), 1u);
-  EXPECT_EQ(sections[0]->Alignment, 3);
+  EXPECT_EQ(sections[0]->Alignment, haRight);
 }
 
 TEST(InlineContent, StyleElementsAndFontSizesChangeTheRunFont) {
