@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "html/core/draw_helpers.h"
 #include "html/document/indent_manager.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
@@ -71,9 +72,7 @@ int TSection::TextExtent(TCanvas* canvas, int start, int count) {
     std::erase(cleaned, LineBreakMarker);
     text = cleaned;
   }
-  TSize size;
-  canvas->GetTextExtentPoint32(text, size);
-  return size.cx;
+  return TextExtentOf(canvas, text.data(), int(text.size()));
 }
 
 void TSection::SelectRunFont(TCanvas* canvas, int offset, TFontObj*& run) {

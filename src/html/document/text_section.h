@@ -107,8 +107,6 @@ class TSection : public TSectionBase {
   int SpanWidth(TCanvas* canvas, int start, bool trim, int count);
   int CountUpToX(TCanvas* canvas, int xOffset, int count, int start);
 
-  bool IsPreformatted() const { return Preformatted; }
-
  protected:
   bool Preformatted = false;  // set by the preformatted kind: no collapsing, no wrapping
   // Form controls are held here until forms own them.

@@ -8,7 +8,6 @@
 bool TPropStack::Push(std::unique_ptr<TProperties> Entry) {
   if (Count() >= MaxDepth) {
     ++FRefused[Entry->KeyName];
-    ++FRefusedTotal;
     return false;
   }
   const std::uint64_t serial = FNextSerial++;
@@ -56,7 +55,6 @@ void TPropStack::PopFor(const std::string& KeyName) {
   if (refused != FRefused.end()) {
     // The element's push was refused at the depth limit; its pop ends here.
     if (--refused->second == 0) FRefused.erase(refused);
-    --FRefusedTotal;
     return;
   }
   const int index = IndexOfName(KeyName);
@@ -102,7 +100,6 @@ void TPropStack::Clear() {
   FByName.clear();
   FUnmerged.clear();
   FRefused.clear();
-  FRefusedTotal = 0;
 }
 
 // ---------------------------------------------------------------- the reader's operations

@@ -60,6 +60,5 @@ class TPropStack {
   std::set<std::uint64_t> FUnmerged;
   // Pushes refused because the stack was full, by name.
   std::unordered_map<std::string, int> FRefused;
-  int FRefusedTotal = 0;
 };
 

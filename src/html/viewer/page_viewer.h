@@ -164,7 +164,6 @@ class TPageViewer : public TWinControl, private TDocumentHost, private THtmlRead
   TPaintPanel* PaintPanel() const { return paint_panel_; }
   T32ScrollBar* VScrollBar() const { return vscroll_; }
   TScrollBar* HScrollBar() const { return hscroll_; }
-  TPanel* BorderPanel() const { return border_panel_; }
   TStringBitmapList* ImageCache() const { return image_cache_.get(); }
   TPageKind PageKind() const { return page_kind_; }
   int DocHeight() const { return doc_height_; }
