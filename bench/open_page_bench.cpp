@@ -1,5 +1,6 @@
 // A large reference page: read, build and lay out through the viewer, a re-layout at
-// a new width, and, for comparison, Qt's rich-text document on the same HTML.
+// a new width, the same page with a 500-rule STYLE element, and, for comparison,
+// Qt's rich-text document on the same HTML.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -12,6 +13,7 @@
 
 #include "html/viewer/page_viewer.h"
 #include "platform/code_page.h"
+#include "style_sheet_fixtures.h"
 
 namespace {
 
@@ -42,11 +44,25 @@ const std::string& LargeRussianPage() {
   return page;
 }
 
+std::string WriteBenchFile(const char* name, const std::string& bytes) {
+  std::string path = (std::filesystem::temp_directory_path() / name).string();
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
 const std::string& LargePageFile() {
+  static const std::string path = WriteBenchFile("reader_bench_page.htm", LargeRussianPage());
+  return path;
+}
+
+// The same page with a STYLE element of 500 generated rules in its head.
+const std::string& LargeStyledPageFile() {
   static const std::string path = [] {
-    std::string name = (std::filesystem::temp_directory_path() / "reader_bench_page.htm").string();
-    std::ofstream(name, std::ios::binary) << LargeRussianPage();
-    return name;
+    std::string page = LargeRussianPage();
+    const std::string style = "<style type=\"text/css\">\r\n<!--\r\n" +
+                              bench_sheets::SheetOfRules(500) + "-->\r\n</style>";
+    page.insert(page.find("</head>"), style);
+    return WriteBenchFile("reader_bench_styled_page.htm", page);
   }();
   return path;
 }
@@ -63,6 +79,20 @@ void BM_OpenPageLargeRussian(benchmark::State& state) {
                           static_cast<int64_t>(LargeRussianPage().size()));
 }
 BENCHMARK(BM_OpenPageLargeRussian)->Unit(benchmark::kMillisecond);
+
+// Against BM_OpenPageLargeRussian: what the sheet costs to read and to cascade.
+void BM_OpenPageLargeRussianStyled(benchmark::State& state) {
+  TPageViewer viewer;
+  viewer.SetBounds(0, 0, 800, 600);
+  const std::string& file = LargeStyledPageFile();
+  for (auto _ : state) {
+    viewer.OpenPage(file);
+    benchmark::DoNotOptimize(viewer.DocHeight());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(LargeRussianPage().size()));
+}
+BENCHMARK(BM_OpenPageLargeRussianStyled)->Unit(benchmark::kMillisecond);
 
 void BM_RelayoutLargeRussian(benchmark::State& state) {
   TPageViewer viewer;

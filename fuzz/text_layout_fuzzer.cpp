@@ -10,11 +10,11 @@
 
 #include "fuzz_support.h"
 #include "html/core/attributes.h"
+#include "html/core/html_symbols.h"
 #include "html/core/token_obj.h"
 #include "html/document/indent_manager.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
-#include "html/core/html_symbols.h"
 #include "html/style/properties.h"
 #include "platform/bitmap.h"
 

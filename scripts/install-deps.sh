@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake make pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-multimedia-dev libqt6multimediawidgets6 libqt6opengl6-dev
+  # The media player's decoders: WAV, MP3 and AVI with Motion JPEG.
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libjpeg62-turbo-dev libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation
 )

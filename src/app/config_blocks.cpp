@@ -92,7 +92,8 @@ ConfigTables ReadLineBlocks(const std::vector<std::string>& Lines) {
   tables.ContentTable = FillTable(Lines, content);
 
   // The entries are rows 0 to count - 3; the two rows after them are kept as
-  // they are. An entry must name rows of ContentTable to be listed.
+  // they are. An entry must name a run of rows of ContentTable, first to last,
+  // to be listed: a run that ends before it starts would step past the table.
   std::vector<ConfigRow> menuRows = FillTable(Lines, menu);
   const int entries = menu.Count - 2;
   const int contentRows = static_cast<int>(tables.ContentTable.size());
@@ -101,7 +102,7 @@ ConfigTables ReadLineBlocks(const std::vector<std::string>& Lines) {
     if (k < entries) {
       int first = 0, last = 0;
       if (!ConfigRowNumber(row.FirstItem(), first) || !ConfigRowNumber(row.LastItem(), last) ||
-          first < 1 || first > contentRows || last < 1 || last > contentRows)
+          first < 1 || first > contentRows || last < first || last > contentRows)
         continue;
     }
     tables.MenuTable.push_back(std::move(row));

@@ -52,7 +52,8 @@ struct ConfigTables {
 
 // Finds "[content]", "[menu]" and "[searchengines]" in the lines of
 // config.ini and fills the tables. [menu] entries whose first or last item is
-// no row of ContentTable are dropped; the two rows after the entries stay.
+// no row of ContentTable, or whose last item comes before the first, are
+// dropped; the two rows after the entries stay.
 ConfigTables ReadLineBlocks(const std::vector<std::string>& Lines);
 
 // The decimal number of a FirstItem or LastItem field; false when it is none.

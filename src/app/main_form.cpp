@@ -68,6 +68,7 @@ TMainForm::TMainForm() {
   CreateControls();
   WireBookEvents();
   WireWindowButtons();
+  WireMediaEvents();
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
   OnClose = [this](TObject* Sender, TCloseAction& Action) { FormClose(Sender, Action); };
   DoCreate();
@@ -221,6 +222,7 @@ void TMainForm::CreateControls() {
 
   // Over everything else when it is shown.
   PanelPicture = NewPanel(PanelMain, 0, 0, 798, 598);
+  CreateSlideShowControls();
   PanelPicture->Hide();
 
   Image4 = NewIconImage(PanelMain, miPicture);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/config_blocks.h"
+#include "app/slide_show.h"
 #include "platform/controls.h"
 #include "platform/design_controls.h"
 #include "platform/flat_controls.h"
@@ -72,6 +73,14 @@ class TMainForm : public TForm {
   TListBox* ListBox3;
   TMemo* Memo1;
   TPanel* PanelPicture;
+  // The slide show on PanelPicture: the slide, the strip with its title and note, the
+  // progress of the pass and the four buttons along the bottom.
+  TImageLayer* ImageLayer4;
+  TImageLayer* ImageLayer5;
+  TLabel* Label1;
+  TLabel* Label2;
+  TFlatGauge* FlatGauge1;
+  TFlatSpeedButton *FlatSpeedButton1, *FlatSpeedButton2, *FlatSpeedButton3, *FlatSpeedButton4;
   TPanel* MarksPanel;
   TImageLayer* ImageLayer3;
   TPanel* PanelMarkSet;
@@ -124,6 +133,20 @@ class TMainForm : public TForm {
   // Sets the handlers above on their controls.
   void WireBookEvents();
 
+  // The media list, the slide show and the media window.
+  void ListBoxMediaClick(TObject* Sender);
+  // One slide step; errors (a missing picture, a bad row) are ignored.
+  void SlideShowAction(TSlideDirection Direction);
+  void Timer1Timer(TObject* Sender);
+  void FlatSpeedButton1Click(TObject* Sender);
+  void FlatSpeedButton2Click(TObject* Sender);
+  void FlatSpeedButton3Click(TObject* Sender);
+  void FlatSpeedButton4Click(TObject* Sender);
+  void ImageLayer4Click(TObject* Sender);
+  void FormMouseWheelUp(TObject* Sender);
+  void FormMouseWheelDown(TObject* Sender);
+  void WireMediaEvents();
+
   // The top bar's window buttons: minimise the application, close the main window.
   void ButtonLayer8Click(TObject* Sender);
   void ButtonLayer9Click(TObject* Sender);
@@ -132,6 +155,7 @@ class TMainForm : public TForm {
  private:
   void CreateControls();
   void CreatePageViewer();
+  void CreateSlideShowControls();
   void ApplyColours();
   void ReadConfigLines();
   void ReadLineBlocksIntoTables();

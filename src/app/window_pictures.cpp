@@ -183,3 +183,14 @@ TFont InterfaceFont(int Height, bool Bold, TColor Colour) {
   f.SetColor(Colour);
   return f;
 }
+
+void PaintSlideStrip(TBitmap* Picture) {
+  const TColor panel = RGB(65, 22, 32);
+  Start(Picture, 794, 20, Mix(panel, clWhite, 1, 5), Mix(panel, clBlack, 1, 3));
+  TCanvas* c = Picture->Canvas();
+  // A thin light rule under the title and one between title and note.
+  c->Brush()->Style = bsSolid;
+  c->Brush()->Color = Mix(panel, kWordColour, 1, 2);
+  c->FillRect(Rect(0, 19, 794, 20));
+  c->FillRect(Rect(428, 3, 429, 17));
+}

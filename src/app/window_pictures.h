@@ -29,3 +29,5 @@ void PaintBookMarkButton(TBitmap* Picture, int N);
 void PaintMediaIcon(TBitmap* Picture, TMediaIcon Kind);
 // The chooser, 400 by 171: a blue gradient under a red title strip.
 void PaintChooserBackground(TBitmap* Picture);
+// The slide show's strip, 794 by 20, that the slide title and note lie on.
+void PaintSlideStrip(TBitmap* Picture);

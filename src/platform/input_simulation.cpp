@@ -78,6 +78,28 @@ void SimulateClick(TControl* Target, int X, int Y) {
   QApplication::sendEvent(Target->Widget(), &release);
 }
 
+void SimulateDrag(TControl* Target, int X, int Y, int DX, int DY) {
+  const int b = Target->BorderWidth();
+  const QPointF local(X + b, Y + b);
+  const QPointF global = Target->Widget()->mapToGlobal(local);
+  const QPointF delta(DX, DY);
+  // Each event is made just before it is sent: events of one device share their point, so
+  // making the next one moves the one before.
+  {
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(Target->Widget(), &press);
+  }
+  {
+    QMouseEvent move(QEvent::MouseMove, local + delta, global + delta, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(Target->Widget(), &move);
+  }
+  QMouseEvent release(QEvent::MouseButtonRelease, local + delta, global + delta, Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(Target->Widget(), &release);
+}
+
 void SimulateHover(TControl* Target) {
   QEvent enter(QEvent::Enter);
   QApplication::sendEvent(Target->Widget(), &enter);

@@ -16,6 +16,9 @@ void SimulateClick(TControl* Target, int X, int Y);
 // The mouse rests on Target (the window system asks for its tool tip), then leaves it.
 void SimulateHover(TControl* Target);
 void SimulateLeave(TControl* Target);
+// Presses the left button at a point of Target's client area, moves the mouse by (DX, DY)
+// with the button held and releases it there.
+void SimulateDrag(TControl* Target, int X, int Y, int DX, int DY);
 // The window manager's close command on a top-level window.
 void SimulateWindowClose(TControl* Window);
 

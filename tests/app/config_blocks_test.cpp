@@ -83,11 +83,11 @@ TEST(ReadLineBlocks, FillsTheThreeTables) {
       // A block without its empty line runs on into the next lines.
       {"run on", "[content]\na.jpg\n[menu]\nP;1;1\n", "[a.jpg||][[menu]||][P|1|1][||][||]", "", "",
        ""},
-      // Out-of-range and non-numeric entries are dropped; the rest stay.
+      // Out-of-range, backwards and non-numeric entries are dropped; the rest stay.
       {"bad menu rows",
        "[content]\na.jpg\nb.jpg\n\n[menu]\nOk;1;2\nZero;0;1\nHigh;1;9\nText;x;1\nNeg;-1;1\nJunk;4;"
-       "4\n\n",
-       "[a.jpg||][b.jpg||][||][[menu]||]", "[Ok|1|2][Junk|4|4][||][||]", "", ""},
+       "4\nBack;2;1\nOne;2;2\n\n",
+       "[a.jpg||][b.jpg||][||][[menu]||]", "[Ok|1|2][Junk|4|4][One|2|2][||][||]", "", ""},
       // A repeated header moves the mark and adds its count: rows past the end stay empty.
       {"repeated header", "[searchengines]\nYa;http://ya\n\n[searchengines]\nGo;http://go\n", "",
        "", "[|http://go|][||][||][||][||][||]", "[Go][]"},

@@ -43,9 +43,9 @@ int TCellBasic::ComputeLayout(TCanvas* Canvas, int Y, int Width, int Height, int
     TSectionBase* Section = Items(I);
     int SectionWidth = 0;
     try {
-      int H = Section->ComputeLayout(Canvas, 0, Y + Total, CellPositionReference,
-                                     CellPositionReference, Width, Height, Indents, SectionWidth,
-                                     Curs);
+      int H =
+          Section->ComputeLayout(Canvas, 0, Y + Total, CellPositionReference, CellPositionReference,
+                                 Width, Height, Indents, SectionWidth, Curs);
       Total += H;
       MaxWidth = std::max(MaxWidth, SectionWidth);
       ++I;

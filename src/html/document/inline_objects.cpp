@@ -5,8 +5,8 @@
 
 #include "html/core/attributes.h"
 #include "html/core/draw_helpers.h"
-#include "html/document/section_list.h"
 #include "html/core/html_symbols.h"
+#include "html/document/section_list.h"
 #include "html/style/properties.h"
 #include "platform/canvas.h"
 

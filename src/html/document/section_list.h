@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "html/core/free_list.h"
-#include "html/document/id_names.h"
 #include "html/document/cells.h"
+#include "html/document/id_names.h"
 #include "platform/types.h"
 
 class TBitmap;

@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "html/core/attributes.h"
-#include "html/document/id_names.h"
+#include "html/core/html_symbols.h"
 #include "html/core/token_obj.h"
 #include "html/document/cells.h"
+#include "html/document/id_names.h"
 #include "html/document/section_list.h"
-#include "html/core/html_symbols.h"
 #include "html/style/fonts.h"
 #include "html/style/properties.h"
 #include "html/style/style_text.h"
@@ -254,7 +254,8 @@ void TSection::SwitchFont(TProperties* style) {
   run->ScriptShift = SubSupState;
 }
 
-void TSection::BeginLink(THtmlSymbol symbol, TSectionList* document, TUrlTarget* link, TProperties* style) {
+void TSection::BeginLink(THtmlSymbol symbol, TSectionList* document, TUrlTarget* link,
+                         TProperties* style) {
   const bool isLink = symbol == symHref;
   TFontObj* run = StartRun(isLink ? StyleLinkFont(style) : StyleFont(style));
   if (isLink) GiveLinkLooks(run, style);

@@ -88,8 +88,8 @@ class TSection : public TSectionBase {
   TImageObj* AppendImage(TAttributeList* attributes, TCellBasic* cell, int sourcePos);
   TPanelObj* AppendPanel(TSectionList* document, TAttributeList* attributes, TCellBasic* cell,
                          int sourcePos);
-  TFormControlObj* AppendFormControl(THtmlSymbol symbol, TSectionList* document, TAttributeList* attributes,
-                                     TCellBasic* cell, int sourcePos);
+  TFormControlObj* AppendFormControl(THtmlSymbol symbol, TSectionList* document,
+                                     TAttributeList* attributes, TCellBasic* cell, int sourcePos);
   void ReleaseLinkFonts() override;
   void BuildSourceIndex() override;
   bool IsEmptyParagraph() const override;

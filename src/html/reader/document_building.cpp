@@ -134,8 +134,7 @@ void THtmlReader::IdAttributeRead(const std::string& Name, int Pos) {
   if (DocList != nullptr && DocList->Names) DocList->Names->AddPositionName(Name, Pos);
 }
 
-void THtmlReader::SetDocumentBackground(const std::string& ImageName, bool HasColor,
-                                        TColor Color) {
+void THtmlReader::SetDocumentBackground(const std::string& ImageName, bool HasColor, TColor Color) {
   if (DocList == nullptr) return;
   if (!ImageName.empty()) {
     DocList->BackgroundPicture = nullptr;
@@ -162,6 +161,8 @@ bool THtmlReader::LoadLinkedSheet(const std::string& Href, std::string& Text,
     return true;
   }
   const std::string fileName = FHost->ResolveFileName(Href);
+  // A drive or network name leads out of the book: never read.
+  if (fileName.empty() || platform::IsDriveOrUncPath(fileName)) return false;
   if (!platform::ReadFileBytes(fileName, MaxSheetBytes, Text)) return false;
   BasePath = ExtractFilePath(fileName);
   return true;

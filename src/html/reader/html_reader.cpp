@@ -7,8 +7,10 @@
 #include "html/core/url_target.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
-#include "html/reader/css_parser.h"
+#include "html/reader/url_functions.h"
 #include "html/style/colors.h"
+#include "html/style/css_parser.h"
+#include "html/style/style_list.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
 
@@ -109,29 +111,10 @@ void THtmlReader::ParseLink() {
   if (hasHref && isSheet) {
     try {
       std::string text, basePath;
-      if (LoadLinkedSheet(href, text, basePath) && !text.empty()) {
-        // Line breaks become CR LF; the character source passes over the LF.
-        std::string sheet;
-        sheet.reserve(text.size() + text.size() / 16);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-          const char c = text[i];
-          if (c == '\r') {
-            sheet += "\r\n";
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-          } else if (c == '\n') {
-            sheet += "\r\n";
-          } else {
-            sheet += c;
-          }
-        }
-        std::size_t pos = 0;
-        auto source = [&sheet, &pos]() -> unsigned char {
-          while (pos < sheet.size() && sheet[pos] == '\n') ++pos;
-          if (pos >= sheet.size()) return EofChar;
-          return static_cast<unsigned char>(sheet[pos++]);
-        };
+      if (LoadLinkedSheet(href, text, basePath) && !text.empty() && DocumentStyles()) {
+        TStyleTextSource source(text);
         unsigned char ch = ' ';
-        ParseStyleBlock(DocumentStyles(), ch, source, basePath);
+        ParseStyleBlock(*DocumentStyles(), ch, source, basePath, &ReaderUrlFunctions());
       }
     } catch (...) {
       // A sheet that cannot be found or read is left out.
@@ -210,10 +193,25 @@ void THtmlReader::ParseBodyTag() {
 
 // ---------------------------------------------------------------- body
 
+// A STYLE element's characters come through the reader's own character
+// layer, so the reader goes on from where the sheet ended.
+class THtmlReader::TStyleElementSource : public TStyleCharSource {
+ public:
+  explicit TStyleElementSource(THtmlReader& Reader) : FReader(Reader) {}
+  unsigned char NextChar() override { return FReader.ReadChar(); }
+  unsigned char PeekChar() override { return FReader.LookAheadChar(); }
+
+ private:
+  THtmlReader& FReader;
+};
+
 void THtmlReader::ParseStyleElement(const TSymbolSet&) {
   unsigned char ch = CurChar;
-  ParseStyleBlock(
-      DocumentStyles(), ch, [this] { return ReadChar(); }, std::string());
+  // Without a style sheet to fill, the rules are passed over all the same.
+  TStyleList scratch;
+  TStyleList* styles = DocumentStyles();
+  TStyleElementSource source(*this);
+  ParseStyleBlock(styles ? *styles : scratch, ch, source, std::string());
   CurChar = ch;
   CurCharUpper = ch;
   NextToken();

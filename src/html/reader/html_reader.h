@@ -206,6 +206,7 @@ class THtmlReader : public THtmlTokenizer {
   void HeadOnly(const TSymbolSet& Terminators);
 
   // Body elements.
+  class TStyleElementSource;
   void ParseStyleElement(const TSymbolSet& Terminators);
   void ParseCenter(const TSymbolSet& Terminators);
   void ParseDivision(const TSymbolSet& Terminators);

@@ -65,8 +65,8 @@ class THtmlTokenizer : public THtmlCharReader {
   // The include event: Params are the directive's, owned by the reader for
   // the call; a text given in Buffer (Size > 0) is read next and must stay
   // alive while the page is read.
-  virtual void IncludeRequest(const std::string& Command, TStringList* Params,
-                              const char*& Buffer, int& Size) {}
+  virtual void IncludeRequest(const std::string& Command, TStringList* Params, const char*& Buffer,
+                              int& Size) {}
   void ReadIncludeDirective() override;
 
  private:

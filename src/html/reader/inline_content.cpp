@@ -180,8 +180,7 @@ void THtmlReader::EndAnchor() {
     for (int i = 0; i < 3; ++i) PopPropertiesFor("a");
   }
   PopPropertiesFor("a");
-  if (CurSection != nullptr)
-    CurSection->BeginLink(symEndA, DocList, CurUrlTarget.get(), TopProp());
+  if (CurSection != nullptr) CurSection->BeginLink(symEndA, DocList, CurUrlTarget.get(), TopProp());
 }
 
 bool THtmlReader::ApplyFontAttributes(THtmlSymbol Sym, bool InsidePre) {
@@ -193,8 +192,7 @@ bool THtmlReader::ApplyFontAttributes(THtmlSymbol Sym, bool InsidePre) {
     const TAttribute* attr = TagAttributes->Items(i);
     if (attr->Symbol == symSize) {
       const std::string& text = attr->Value;
-      int value =
-          std::clamp(AttributeNumber(text), -MaxRelativeFontLevel, MaxRelativeFontLevel);
+      int value = std::clamp(AttributeNumber(text), -MaxRelativeFontLevel, MaxRelativeFontLevel);
       if (text.size() > 1 && (text[0] == '+' || text[0] == '-')) value += BaseFontLevel;
       level = std::clamp(value, 1, 7);
       if (Sym == symBaseFont) BaseFontLevel = level;

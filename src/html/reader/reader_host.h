@@ -28,8 +28,8 @@ class THtmlReaderHost {
   // Params are the directive's, owned by the reader for the call; a text
   // given in Buffer (BuffSize > 0) is read in the directive's place and must
   // stay alive while the page is read.
-  virtual void IncludeRequest(const std::string& Command, TStringList* Params,
-                              const char*& Buffer, int& BuffSize) {}
+  virtual void IncludeRequest(const std::string& Command, TStringList* Params, const char*& Buffer,
+                              int& BuffSize) {}
   // BGSOUND in the head.
   virtual void SoundRequest(const std::string& Src, int Loop, bool Terminate) {}
   // META in the head.

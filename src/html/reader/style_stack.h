@@ -61,4 +61,3 @@ class TPropStack {
   // Pushes refused because the stack was full, by name.
   std::unordered_map<std::string, int> FRefused;
 };
-

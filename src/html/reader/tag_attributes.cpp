@@ -1,6 +1,6 @@
 #include "html/reader/tag_attributes.h"
 
-#include "html/reader/css_parser.h"
+#include "html/style/css_parser.h"
 
 TTagAttributes::TTagAttributes(TInlineStyleParser Parser)
     : FParser(Parser ? Parser : &ParseInlineStyle) {}

@@ -69,7 +69,7 @@ void TStyleList::MergeRulesWithKey(TProperties& E, const std::string& Key,
 bool TStyleList::MatchDescendantRule(TProperties& E, int Index, std::string_view Tag,
                                      std::string_view Class, std::string_view Id,
                                      std::string_view Pseudo, const TStyleStackView* Stack) const {
-  const std::vector<TSelectorPart>& Parts = Items[Index].Parts;
+  const std::vector<TSelectorPart>& Parts = Items[Index]->Parts;
   const TSelectorPart& Subject = Parts[0];
   if (Subject.Tag != Tag) return false;
   if (Parts.size() < 2 || !Stack) return true;
@@ -139,8 +139,7 @@ void TStyleList::ApplyCascade(TProperties& E, std::string_view Tag, std::string_
   if (InlineStyle) MergeRule(E, *InlineStyle, Pseudo);
 
   if (E.Slots[piFontSize].IsText())
-    E.Slots[piFontSize] =
-        TPropertyValue::Real(
+    E.Slots[piFontSize] = TPropertyValue::Real(
         FontSizeToPoints(E.Slots[piFontSize].AsText(), ParentPoints, BasePointSize));
 
   E.KeyName = Tag;

@@ -12,18 +12,19 @@ TStyleList::~TStyleList() {
 }
 
 bool TStyleList::Find(std::string_view Key, int& Index) const {
-  auto At = std::lower_bound(Items.begin(), Items.end(), Key, [](const TItem& Item, auto K) {
-    return platform::CompareText1251(Item.Key, K) < 0;
+  auto At = std::lower_bound(Items.begin(), Items.end(), Key, [](const auto& Item, auto K) {
+    return platform::CompareText1251(Item->Key, K) < 0;
   });
   Index = static_cast<int>(At - Items.begin());
-  return At != Items.end() && platform::CompareText1251(At->Key, Key) == 0;
+  return At != Items.end() && platform::CompareText1251((*At)->Key, Key) == 0;
 }
 
 int TStyleList::AddObject(const std::string& Key, std::unique_ptr<TProperties> Entry) {
   int Index;
   Find(Key, Index);
   Entry->KeyName = Key;
-  Items.insert(Items.begin() + Index, TItem{Key, std::move(Entry), SplitSelectorKey(Key)});
+  Items.insert(Items.begin() + Index,
+               std::make_unique<TItem>(TItem{Key, std::move(Entry), SplitSelectorKey(Key)}));
   return Index;
 }
 

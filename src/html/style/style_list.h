@@ -53,8 +53,8 @@ class TStyleList {
   TStyleList& operator=(const TStyleList&) = delete;
 
   int Count() const { return static_cast<int>(Items.size()); }
-  const std::string& Strings(int Index) const { return Items[Index].Key; }
-  TProperties* Objects(int Index) const { return Items[Index].Entry.get(); }
+  const std::string& Strings(int Index) const { return Items[Index]->Key; }
+  TProperties* Objects(int Index) const { return Items[Index]->Entry.get(); }
   // True with the first equal key's index; false with the index where the
   // key would go (the first key not less than it).
   bool Find(std::string_view Key, int& Index) const;
@@ -104,7 +104,8 @@ class TStyleList {
                            std::string_view Id, std::string_view Pseudo,
                            const TStyleStackView* Stack) const;
 
-  std::vector<TItem> Items;
+  // Held by pointer, so that filing a new key among thousands moves only pointers.
+  std::vector<std::unique_ptr<TItem>> Items;
   TSectionList* OwnerDocument;
 };
 

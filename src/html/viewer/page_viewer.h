@@ -171,7 +171,8 @@ class TPageViewer : public TWinControl, private TDocumentHost, private THtmlRead
   int ScrollWidth() const { return scroll_width_; }
   int SurfaceHeight() const;
   int SurfaceWidth() const;
-  // The full path of a reference of the shown page.
+  // The full path of a reference of the shown page; empty for a drive or
+  // network name, which would lead out of the book.
   std::string ResolveFileName(const std::string& Reference) override;
   // The reader of this viewer's pages; while a page is read it holds that read's state.
   THtmlReader& PageReader() { return reader_; }

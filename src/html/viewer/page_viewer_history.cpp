@@ -77,6 +77,8 @@ void TPageViewer::SetVisitedMaxCount(int Value) {
 std::string TPageViewer::ResolveFileName(const std::string& Reference) {
   // Relative to the shown page's folder; the full rules come with link following.
   const std::string r = TrimBlanks(Reference);
+  // Drive letters and network names lead out of the book: no file.
+  if (platform::IsDriveOrUncPath(FileUrlToPath(r))) return std::string();
   const bool absolute = !r.empty() && (r[0] == '/' || r[0] == '\\');
   if (absolute || page_file_name_.empty()) return ExpandFileName(r);
   return ExpandFileName(ExtractFilePath(page_file_name_) + r);

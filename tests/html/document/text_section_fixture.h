@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "html/core/attributes.h"
+#include "html/core/html_symbols.h"
 #include "html/core/token_obj.h"
+#include "html/core/url_target.h"
 #include "html/document/indent_manager.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
-#include "html/core/html_symbols.h"
-#include "html/core/url_target.h"
 #include "html/style/fonts.h"
 #include "html/style/properties.h"
 #include "platform/canvas.h"

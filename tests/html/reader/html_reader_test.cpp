@@ -190,8 +190,8 @@ TEST(HtmlReader, MetaContentTypeSetsTheCharsetOfLaterText) {
                           const std::string& content) {
       metas.push_back(httpEq + "|" + name + "|" + content);
     };
-    bed.Parse(doc.get(), std::string("<meta http-equiv=\"Content-Type\" content=\"") +
-                             c.content + "\"><body>words");
+    bed.Parse(doc.get(), std::string("<meta http-equiv=\"Content-Type\" content=\"") + c.content +
+                             "\"><body>words");
     std::vector<TSection*> sections;
     CollectSections(doc.get(), sections);
     ASSERT_EQ(sections.size(), 1u) << c.content;
@@ -337,9 +337,9 @@ TEST(HtmlReader, ScriptHandlerGetsTheTextWithCommentsKept) {
   };
   const std::string longScript(40000, 'x');
   bed.Parse(doc.get(),
-        "<script language=js name=n>if (a<b) {}\n<!-- kept -->\r\n</SCRIPT>after"
-        "<script>" +
-            longScript + "</script>");
+            "<script language=js name=n>if (a<b) {}\n<!-- kept -->\r\n</SCRIPT>after"
+            "<script>" +
+                longScript + "</script>");
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0], "n|js|if (a<b) {}\r\n<!-- kept -->\r\n");
   EXPECT_EQ(got[1], "||" + longScript);
@@ -363,11 +363,10 @@ std::string DocumentPrint(TSectionList* doc) {
     for (const TFontObj* run : s->FontRuns) {
       const TMyFont& f = *run->FontPlain;
       out += "  run " + std::to_string(run->RunStart) + " " + f.Name() + " " +
-             std::to_string(f.Size()) + " style " + std::to_string(f.Style().Bits()) +
-             " colour " + std::to_string(f.Color()) + " charset " +
-             std::to_string(int(f.Charset())) + " shift " + std::to_string(run->ScriptShift) +
-             " link [" + run->RunLink.Url + "] " + std::to_string(run->RunLink.Serial) +
-             (run->InLinkRuns ? " listed" : "") + "\n";
+             std::to_string(f.Size()) + " style " + std::to_string(f.Style().Bits()) + " colour " +
+             std::to_string(f.Color()) + " charset " + std::to_string(int(f.Charset())) +
+             " shift " + std::to_string(run->ScriptShift) + " link [" + run->RunLink.Url + "] " +
+             std::to_string(run->RunLink.Serial) + (run->InLinkRuns ? " listed" : "") + "\n";
     }
   }
   for (int i = 0; i < doc->Names->Count(); ++i) {
@@ -381,9 +380,9 @@ std::string DocumentPrint(TSectionList* doc) {
     }
     out += "\n";
   }
-  out += "background " + std::to_string(doc->BackgroundColor) + " [" +
-         doc->BackgroundImageName + "] hover " + std::to_string(doc->HoverLinksActive) +
-         " link runs " + std::to_string(doc->LinkRuns->Count()) + "\n";
+  out += "background " + std::to_string(doc->BackgroundColor) + " [" + doc->BackgroundImageName +
+         "] hover " + std::to_string(doc->HoverLinksActive) + " link runs " +
+         std::to_string(doc->LinkRuns->Count()) + "\n";
   return out;
 }
 

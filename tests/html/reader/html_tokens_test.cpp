@@ -3,10 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
-
-#include <functional>
 
 #include "html/core/html_symbols.h"
 #include "html/reader/html_chars.h"

@@ -1,17 +1,16 @@
 // Inline content read into sections: named anchors, links, paragraphs, line
 // breaks, headings and font runs.
-#include "html/reader/html_reader.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "html/document/id_names.h"
 #include "html/document/font_runs.h"
+#include "html/document/id_names.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
+#include "html/reader/html_reader.h"
 #include "html/style/colors.h"
 #include "html/style/fonts.h"
 
