@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   TJpegMod jpeg;
-  if (jpeg.LoadFromMemory(data, size) && int64_t{jpeg.Width()} * jpeg.Height() <= 4000000) {
+  // The decoder refuses sizes beyond the picture cap or the data by itself.
+  if (jpeg.LoadFromMemory(data, size)) {
     jpeg.DecodeBitmap();
     jpeg.PixelFormat = jf8Bit;
     jpeg.Palette = BuildDisplayPalette();

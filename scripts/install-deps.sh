@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the reader needs to build, test and run.
 # Only what is missing is installed; through sudo when not root.
+# --x11 adds a bare X server for trying the reader headless; --bench adds the
+# peer libraries the benchmarks measure against.
 set -euo pipefail
 
 packages=(
@@ -11,9 +13,14 @@ packages=(
   libjpeg62-turbo-dev libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation
 )
-if [ "${1:-}" = "--x11" ]; then
-  packages+=(xvfb xauth x11-utils)
-fi
+# The benchmarks measure the GIF decoder against giflib and the full-text search
+# against ripgrep, on the same files in the same run.
+for option in "$@"; do
+  case "$option" in
+    --x11) packages+=(xvfb xauth x11-utils) ;;
+    --bench) packages+=(libgif-dev ripgrep) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,30 +3,9 @@
 #include <unordered_map>
 
 #include "app/string_collection.h"
+#include "app/text_lines.h"
 #include "platform/code_page.h"
 #include "platform/files.h"
-
-namespace {
-
-// Pages are small; anything larger is not a page of a book.
-constexpr uint64_t kMaxPageBytes = 32u << 20;
-
-// Calls f for each line of text; lines end at CR LF, LF or a lone CR.
-template <typename F>
-void ForEachLine(std::string_view text, F&& f) {
-  const size_t n = text.size();
-  size_t start = 0;
-  while (start < n) {
-    size_t end = start;
-    while (end < n && text[end] != '\r' && text[end] != '\n') ++end;
-    f(text.substr(start, end - start));
-    if (end == n) return;
-    start = end + 1;
-    if (text[end] == '\r' && start < n && text[start] == '\n') ++start;
-  }
-}
-
-}  // namespace
 
 std::string AnchorNameOfLine(const std::string& line) {
   TStringCollection* sc = StringCollection();

@@ -1,12 +1,15 @@
 #pragma once
 // A book's contents: the named anchors of its pages index1.htm, index2.htm, ...
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // Most pages that make up a book's contents.
 inline constexpr int kMaxBookPages = 1000;
+// Pages are small; a larger file is no page of a book and is not read.
+inline constexpr uint64_t kMaxPageBytes = 32u << 20;
 
 struct TContentEntry {
   std::string Name;      // the anchor name, sentence-cased when asked for

@@ -14,7 +14,7 @@ std::vector<std::string> ListBooks(const std::string& dataDir) {
   for (const platform::FolderEntry& e : platform::ListFolder(dataDir))
     if (e.isFolder && IsBookFolderName(e.name)) books.push_back(e.name);
   std::stable_sort(books.begin(), books.end(), [](const std::string& a, const std::string& b) {
-    return platform::CompareText1251(a, b) < 0;
+    return platform::CompareAlphabetic1251(a, b) < 0;
   });
   return books;
 }

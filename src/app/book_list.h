@@ -9,5 +9,5 @@
 bool IsBookFolderName(const std::string& name);
 
 // The books of a data folder, in alphabetical order without regard to case (windows-1251
-// folding); none when the folder does not exist.
+// letters, Ё with Е); none when the folder does not exist.
 std::vector<std::string> ListBooks(const std::string& dataDir);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/paging_bar.h"
 #include "app/window_pictures.h"
 #include "html/viewer/page_viewer.h"
 #include "platform/exceptions.h"
@@ -67,6 +68,9 @@ TMainForm::TMainForm() {
   SetBounds(0, 0, 800, Screen->Height());
   CreateControls();
   WireBookEvents();
+  WireBookMarkEvents();
+  WireIndexEvents();
+  WireSearchEvents();
   WireWindowButtons();
   WireMediaEvents();
   OnCreate = [this](TObject* Sender) { FormCreate(Sender); };
@@ -167,9 +171,13 @@ void TMainForm::CreateControls() {
 
   Panel1 = NewPanel(PanelMain, 8, H - 78, 760, 26);
   Label5 = new TLabel(Panel1);
-  Label5->SetBounds(656, 5, 97, 16);
   Label5->SetTransparent(true);
   UseFont(Label5, 13, true, clSilver);
+  // The count keeps its right edge at 753 and room for four digits in the face it is drawn in;
+  // it starts at 656 when that face is narrow enough.
+  const int countWidth = Label5->Font()->TextWidth(PageCountText(9999));
+  const int countLeft = std::min(656, 753 - countWidth);
+  Label5->SetBounds(countLeft, 5, 753 - countLeft, 16);
   ImageLayer6 = new TImageLayer(Panel1);
   ImageLayer6->SetBounds(335, 3, 121, 20);
   PaintPagingBar(ImageLayer6->Picture());
@@ -314,7 +322,7 @@ void TMainForm::FormCreate(TObject* Sender) {
   // Without the data folder there are no books (never the sub-folders of another folder).
   ReadMainContent();
 
-  MarksIni = std::make_unique<TIniFile>(platform::WindowsDriveRoot() + "quellwick.ini");
+  MarksIni = std::make_unique<TMemIniFile>(platform::WindowsDriveRoot() + "quellwick.ini");
   ConfigIni = std::make_unique<TIniFile>(AppDir + "config.ini");
   BookName = ConfigIni->ReadString("common", "Named", "Error");
   CompanionApp = ConfigIni->ReadString("common", "ExtensionApp", "Error");
@@ -350,36 +358,6 @@ void TMainForm::ReadLineBlocksIntoTables() {
   for (const std::string& name : tables.EngineNames) FlatComboBox1->Items()->Add(name);
 }
 
-void TMainForm::ReadBookMarks() {
-  // Bookmarks, first form: "Link<k>" of section BookName holds name;position;path.
-  DesignListBox4->Items()->Clear();
-  ListBox5->Items()->Clear();
-  ListBox6->Items()->Clear();
-  LoadedMarkCount = 10000;
-  for (int k = 0; k < 10000; ++k) {
-    const std::string value = MarksIni->ReadString(BookName, "Link" + std::to_string(k), "ERROR");
-    if (value == "ERROR") {
-      LoadedMarkCount = k;
-      break;
-    }
-    std::string_view cursor(value);
-    const std::string name = FetchStr(cursor);
-    const std::string position = FetchStr(cursor);
-    const std::string path = FetchStr(cursor);
-    DesignListBox4->Items()->Add(name);
-    ListBox5->Items()->Add(position);
-    ListBox6->Items()->Add(path);
-  }
-}
-
-void TMainForm::ShowBookMarkButtons() {
-  TStrings* names = DesignListBox4->Items();
-  for (int k = 0; k < names->Count() && k < kBookMarkButtons; ++k) {
-    if (!names->Strings(k).empty()) ButtonBookMark[k]->Show();
-    ButtonBookMark[k]->SetHint(names->Strings(k));
-  }
-}
-
 void TMainForm::BuildMediaList() {
   // Media list, first form: one entry per [menu] row, with the icon that the file of its last
   // item names. The rows after the entries are the block's end, not entries.
@@ -405,17 +383,4 @@ void TMainForm::BuildMediaList() {
 
 void TMainForm::FormClose(TObject* Sender, TCloseAction& Action) {
   WriteBookMarks();
-}
-
-void TMainForm::WriteBookMarks() {
-  // Bookmarks, first form: the keys read at start go, the list is written in its order.
-  if (!MarksIni) return;
-  for (int k = 0; k < LoadedMarkCount; ++k)
-    MarksIni->DeleteKey(BookName, "link" + std::to_string(k));
-  TStrings* names = DesignListBox4->Items();
-  for (int k = 0; k < names->Count(); ++k) {
-    const std::string value = names->Strings(k) + ";" + ListBox5->Items()->Strings(k) + ";" +
-                              ListBox6->Items()->Strings(k);
-    MarksIni->WriteString(BookName, "Link" + std::to_string(k), value);
-  }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bookmarks_file.h"
 #include "app/config_blocks.h"
 #include "app/slide_show.h"
 #include "platform/controls.h"
@@ -19,7 +20,7 @@
 class TPageViewer;
 
 // Number of bookmark buttons on the bottom bar, so the most bookmarks the reader holds.
-inline constexpr int kBookMarkButtons = 17;
+inline constexpr int kBookMarkButtons = kMaxBookMarks;
 
 class TMainForm : public TForm {
  public:
@@ -32,7 +33,8 @@ class TMainForm : public TForm {
   std::string CompanionApp;
   bool ProperCaseOn = false;
   std::unique_ptr<TIniFile> ConfigIni;
-  std::unique_ptr<TIniFile> MarksIni;
+  // The bookmarks file as last read or written; every write reads it afresh.
+  std::unique_ptr<TMemIniFile> MarksIni;
   std::vector<ConfigRow> ContentTable;
   std::vector<ConfigRow> MenuTable;
   std::vector<ConfigRow> EngineTable;
@@ -133,6 +135,39 @@ class TMainForm : public TForm {
   // Sets the handlers above on their controls.
   void WireBookEvents();
 
+  // Bookmarks: the panel, the manager, the 17 buttons and the file.
+  void AddBookMark();
+  void DeleteBookMark(int Index);
+  void GoToBookMark(int Index);
+  // Writes the bookmarks file as one atomic replacement; says so in a message box and returns
+  // false when it cannot be written (the bookmarks stay in memory and the file as it was).
+  bool WriteBookMarks();
+  void ButtonBookMarkClick(int Number);
+  void ButtonBookMarkMouseEnter(int Number);
+  void ButtonBookMarkMouseLeave(int Number);
+  void ButtonLayer10Click(TObject* Sender);
+  void FlatButton1Click(TObject* Sender);
+  void FlatButton2Click(TObject* Sender);
+  void DesignListBox4Click(TObject* Sender);
+  void ButtonLayer4Click(TObject* Sender);
+  void ButtonLayer11Click(TObject* Sender);
+  void WireBookMarkEvents();
+
+  // The index of named anchors of the "+" books, built at the first press of its button.
+  void ButtonLayer2Click(TObject* Sender);
+  void MakeTreeIndex();
+  // Adds the anchors of the pages of Folder and, at any depth, of its "+" sub-folders.
+  void MakeTreePoints(const std::string& Folder);
+  void ListBoxIndexClick(TObject* Sender);
+  void WireIndexEvents();
+
+  // Full-text search of every page below the data folder, into the result window.
+  void ButtonLayer12Click(TObject* Sender);
+  // One complete search; refused while one runs.
+  void Searchhtml();
+  bool Searching() const { return searching_; }
+  void WireSearchEvents();
+
   // The media list, the slide show and the media window.
   void ListBoxMediaClick(TObject* Sender);
   // One slide step; errors (a missing picture, a bad row) are ignored.
@@ -162,7 +197,13 @@ class TMainForm : public TForm {
   void ReadBookMarks();
   void BuildMediaList();
   void ShowBookMarkButtons();
-  void WriteBookMarks();
+  // Keys at the start of the bookmark run in the file that are this reader's own.
+  int OwnedMarkKeys = 0;
+  // The index is being built (the window processes messages meanwhile).
+  bool IndexBuilding = false;
+  // Searchhtml without its guard against a second search.
+  void RunSearch();
+  bool searching_ = false;
 };
 
 // The main window, made first; it is the application's main form.

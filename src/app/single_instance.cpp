@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <chrono>
+
 #include "app/main_form.h"
 #include "platform/forms.h"
 #include "platform/single_instance.h"
@@ -12,8 +14,9 @@ TSingleInstance* TheGuard = nullptr;
 
 }  // namespace
 
-TSingleInstance::TSingleInstance(const std::string& Folder)
-    : channel_(std::make_unique<platform::TInstanceChannel>(kInstanceMessageName, Folder)) {
+TSingleInstance::TSingleInstance(const std::string& Folder, const std::string& Display)
+    : channel_(std::make_unique<platform::TInstanceChannel>(
+          kInstanceMessageName, Folder, Display.empty() ? platform::DisplayName() : Display)) {
   SuppressMainForm = [] {
     if (Application != nullptr) Application->ShowMainForm = false;
   };
@@ -58,8 +61,22 @@ void TSingleInstance::CreateInstanceMutex() {
 }
 
 void TSingleInstance::AskFirstInstance() {
-  // Only a first instance that can be reached takes over; otherwise this one shows itself.
-  if (channel_->Broadcast(QueryHandle, int64_t(getpid())) && SuppressMainForm) SuppressMainForm();
+  if (channel_->Broadcast(QueryHandle, int64_t(getpid()))) {
+    asking_ = true;
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kInstanceAnswerMs);
+    for (auto now = std::chrono::steady_clock::now(); !answered_ && now < until;
+         now = std::chrono::steady_clock::now()) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+      channel_->WaitForMessage(int(left.count()) + 1);
+    }
+    asking_ = false;
+    if (answered_) return;
+  }
+  // Nobody answered in time (still starting, stopped or hung): this one goes on as the first
+  // and takes the messages of later starts; a late answer can no longer end it.
+  second_ = false;
+  channel_->TakeOver();
 }
 
 void TSingleInstance::InstanceWindowProc(int Code, int64_t Param, int64_t From) {
@@ -70,8 +87,11 @@ void TSingleInstance::InstanceWindowProc(int Code, int64_t Param, int64_t From) 
       channel_->Post(From, ReplyHandle, MainWindowId ? MainWindowId() : 0);
       break;
     case ReplyHandle:
-      // Only the instance that asked hands over.
-      if (second_ && TerminateApp) TerminateApp();
+      // Only the instance that asked hands over, and only before it has shown anything.
+      if (!second_ || !asking_ || answered_) return;
+      answered_ = true;
+      if (SuppressMainForm) SuppressMainForm();
+      if (TerminateApp) TerminateApp();
       break;
     default:
       break;
@@ -84,6 +104,9 @@ void TSingleInstance::Release() {
 
 void InitSingleInstance() {
   if (TheGuard != nullptr) return;
+  // The answer may end this instance before its windows are made: the application object
+  // that takes the ending must exist by then.
+  if (Application == nullptr) Application = new TApplication();
   TheGuard = new TSingleInstance();
   TheGuard->CheckPreviousInstance();
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Keeps one running reader per user. A starting second instance asks the first one
+// Keeps one running reader per user and display. A starting second instance asks the first one
 // (message "Tomarind v 2", code 1); the first restores itself, comes to the front and answers
-// (code 2); the second then ends without showing its main window.
+// (code 2); the second then ends without showing its main window. A first instance that does
+// not answer in time (stopped or hung) is left alone: the second goes on as the first, takes
+// the messages of later starts, and ends only as any reader does, by its own closing.
 
 #include <cstdint>
 #include <functional>
@@ -17,10 +19,15 @@ inline constexpr const char* kInstanceMessageName = "Tomarind v 2";
 
 enum TInstanceCode : int { QueryHandle = 1, ReplyHandle = 2 };
 
+// How long a second instance waits for the first one's answer.
+inline constexpr int kInstanceAnswerMs = 2000;
+
 class TSingleInstance {
  public:
-  // Folder: where the mutex and the messages live (empty: the user's runtime folder).
-  explicit TSingleInstance(const std::string& Folder = std::string());
+  // Folder: where the mutex and the messages live (empty: the user's runtime folder); Display:
+  // the display the guard is kept for (empty: the one this program shows its windows on).
+  explicit TSingleInstance(const std::string& Folder = std::string(),
+                           const std::string& Display = std::string());
   ~TSingleInstance();
 
   // Runs the check: first instances take the mutex, second ones ask the first.
@@ -42,6 +49,10 @@ class TSingleInstance {
   void AskFirstInstance();
   std::unique_ptr<platform::TInstanceChannel> channel_;
   bool second_ = false;
+  // Only while a second instance waits for its answer may the answer end it: later, it runs
+  // as the first and has windows and bookmarks of its own.
+  bool asking_ = false;
+  bool answered_ = false;
 };
 
 // Module start-up and shutdown of the guard for the running program.

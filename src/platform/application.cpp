@@ -7,24 +7,21 @@
 
 #include "platform/control.h"
 #include "platform/control_impl.h"
-#include "platform/dialogs.h"
-#include "platform/exceptions.h"
+#include "platform/handler_guard.h"
 
 namespace {
 
-// An error that leaves an event handler is shown in a message box, as the class library's
-// default error handler does, and the program goes on.
+// Errors of our handlers stop where the window system calls them (handler_guard.h). One that
+// reaches this far came through a call without a guard: it is shown all the same, so that the
+// program goes on and keeps its bookmarks.
 class TReaderApplication : public QApplication {
  public:
   TReaderApplication(int& argc, char** argv) : QApplication(argc, argv) {}
   bool notify(QObject* receiver, QEvent* event) override {
     try {
       return QApplication::notify(receiver, event);
-    } catch (const EAbort&) {
-    } catch (const Exception& e) {
-      ShowMessage(e.Message);
-    } catch (const std::exception& e) {
-      ShowMessage(e.what());
+    } catch (...) {
+      platform::ShowHandlerError(std::current_exception());
     }
     return true;
   }
@@ -50,7 +47,9 @@ void ProcessMessages() {
 
 void PostCall(std::function<void()> call) {
   if (!call) return;
-  QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [call = std::move(call)] { CallGuarded(call); },
+      Qt::QueuedConnection);
 }
 
 void PostCall(TControl* target, std::function<void()> call) {
@@ -62,7 +61,7 @@ void PostCall(TControl* target, std::function<void()> call) {
   QMetaObject::invokeMethod(
       QCoreApplication::instance(),
       [guard, impl, call = std::move(call)] {
-        if (guard && impl->owner != nullptr) call();
+        if (guard && impl->owner != nullptr) CallGuarded(call);
       },
       Qt::QueuedConnection);
 }

@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 
 #include "platform/canvas_impl.h"
@@ -401,7 +402,9 @@ void TBitmap::LoadFromMemory(const uint8_t* data, size_t size) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "bmp");
+  // A negative height marks rows stored top-down; the reader gives it as it stands.
   QSize s = reader.size();
+  if (s.height() < 0 && s.height() > INT_MIN) s.setHeight(-s.height());
   if (!s.isValid()) throw EInvalidGraphic("Bitmap image is not valid");
   CheckSize(s.width(), s.height());
   QImage img;

@@ -157,6 +157,16 @@ bool TCanvas::StretchBlt(int x, int y, int width, int height, TCanvas* source, i
   // Unscaled transfers of the common operations run as plain row loops.
   bool plain = usesSource && dw == sw && dh == sh && dw > 0 && dh > 0 && dstMono == src.mono;
   uint8_t code = uint8_t((rop >> 16) & 0xFF);
+  // Fills with one colour (black, white, the brush) run as plain row fills.
+  if (!usesSource && (code == 0x00 || code == 0xFF || code == 0xF0)) {
+    const uint32_t value = 0xFF000000u | Rop3(rop, pattern, 0, 0);
+    for (const QRect& part : area)
+      for (int py = part.top(); py <= part.bottom(); ++py) {
+        uint32_t* line = reinterpret_cast<uint32_t*>(dst->scanLine(py)) + part.left();
+        std::fill(line, line + part.width(), value);
+      }
+    return true;
+  }
   if (plain && (code == 0xCC || code == 0x88 || code == 0xEE || code == 0x66)) {
     const int sxOff = s0.x() - d0.x(), syOff = s0.y() - d0.y();
     for (const QRect& part : area) {

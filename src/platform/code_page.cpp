@@ -342,6 +342,56 @@ int CompareText1251(std::string_view a, std::string_view b) {
   return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+namespace {
+
+// Sorting weights of upper-cased windows-1251 bytes: every byte that is no Cyrillic letter
+// keeps its place (ASCII, punctuation and signs come first), then the Cyrillic letters in the
+// alphabet's order, each letter of the other Cyrillic alphabets right after the one it is
+// built on. Ё weighs as Е; the second weight puts it after Е when nothing else differs.
+struct SortWeights {
+  std::array<uint16_t, 256> primary{};
+  std::array<uint16_t, 256> secondary{};
+};
+
+constexpr SortWeights MakeSortWeights() {
+  SortWeights w;
+  for (int b = 0; b < 256; ++b) w.primary[b] = w.secondary[b] = uint16_t(b);
+  // А Б В Г Ґ Ѓ Д Ђ Е Ё Є Ж З Ѕ И І Ї Й Ј К Ќ Л Љ М Н Њ О П Р С Т Ћ У Ў Ф Х Ц Ч Џ Ш Щ Ъ Ы Ь Э
+  // Ю Я.
+  constexpr uint8_t kAlphabet[] = {0xC0, 0xC1, 0xC2, 0xC3, 0xA5, 0x81, 0xC4, 0x80, 0xC5, 0xA8,
+                                   0xAA, 0xC6, 0xC7, 0xBD, 0xC8, 0xB2, 0xAF, 0xC9, 0xA3, 0xCA,
+                                   0x8D, 0xCB, 0x8A, 0xCC, 0xCD, 0x8C, 0xCE, 0xCF, 0xD0, 0xD1,
+                                   0xD2, 0x8E, 0xD3, 0xA1, 0xD4, 0xD5, 0xD6, 0xD7, 0x8F, 0xD8,
+                                   0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF};
+  uint16_t next = 0x100;
+  for (uint8_t letter : kAlphabet) {
+    w.secondary[letter] = next;
+    w.primary[letter] = letter == 0xA8 ? uint16_t(next - 1) : next;  // Ё as Е
+    ++next;
+  }
+  return w;
+}
+
+constexpr SortWeights kSortWeights = MakeSortWeights();
+
+}  // namespace
+
+int CompareAlphabetic1251(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    const int wa = kSortWeights.primary[kUpper1251[uint8_t(a[i])]];
+    const int wb = kSortWeights.primary[kUpper1251[uint8_t(b[i])]];
+    if (wa != wb) return wa - wb;
+  }
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  for (size_t i = 0; i < n; ++i) {
+    const int wa = kSortWeights.secondary[kUpper1251[uint8_t(a[i])]];
+    const int wb = kSortWeights.secondary[kUpper1251[uint8_t(b[i])]];
+    if (wa != wb) return wa - wb;
+  }
+  return 0;
+}
+
 bool SameText1251(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CompareText1251(a, b) == 0;
 }

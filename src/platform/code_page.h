@@ -56,6 +56,10 @@ std::string LowerCase1251(std::string_view text);
 // Result < 0, 0 or > 0.
 int CompareText1251(std::string_view a, std::string_view b);
 bool SameText1251(std::string_view a, std::string_view b);
+// Alphabetical order of windows-1251 text without regard to case, as a Russian reader expects
+// it (Ё with Е, the Cyrillic letters after Latin ones, never the machine's locale); 0 exactly
+// when the texts are equal without regard to case. Sorted lists use it.
+int CompareAlphabetic1251(std::string_view a, std::string_view b);
 // Plain unsigned byte comparison (case-sensitive lists).
 int CompareStr(std::string_view a, std::string_view b);
 

@@ -13,6 +13,7 @@
 #include "platform/canvas_impl.h"
 #include "platform/code_page.h"
 #include "platform/control_impl.h"
+#include "platform/handler_guard.h"
 #include "platform/qt_bridge.h"
 
 namespace {
@@ -30,7 +31,13 @@ class ControlWidget : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent* event) override { d_->PaintCustom(event); }
+  void paintEvent(QPaintEvent* event) override {
+    try {
+      d_->PaintCustom(event);
+    } catch (...) {
+      platform::PostHandlerError(std::current_exception());
+    }
+  }
   bool focusNextPrevChild(bool next) override {
     if (d_->owner && d_->owner->WantAllKeys) return false;
     return QWidget::focusNextPrevChild(next);

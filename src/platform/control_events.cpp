@@ -14,6 +14,7 @@
 #include "platform/code_page.h"
 #include "platform/control.h"
 #include "platform/control_impl.h"
+#include "platform/handler_guard.h"
 #include "platform/qt_bridge.h"
 
 namespace {
@@ -120,7 +121,9 @@ int ControlImpl::ParentBorder() const {
 
 bool ControlEventFilter::eventFilter(QObject* watched, QEvent* event) {
   if (watched != d_->widget) return false;
-  return d_->Dispatch(event);
+  bool consumed = true;  // an event whose handler failed goes no further
+  CallGuarded([&] { consumed = d_->Dispatch(event); });
+  return consumed;
 }
 
 bool ControlImpl::Dispatch(QEvent* event) {
@@ -151,7 +154,15 @@ bool ControlImpl::Dispatch(QEvent* event) {
       bool click = e->button() == Qt::LeftButton && leftPressed &&
                    widget->rect().contains(e->position().toPoint());
       if (e->button() == Qt::LeftButton) leftPressed = false;
-      if (click && ownPaint) c->Click();
+      if (click && ownPaint) {
+        try {
+          c->Click();
+        } catch (...) {
+          // A click that failed still lets the button go, so that it does not stay pressed.
+          if (owner != nullptr) c->MouseUp(ButtonOf(e->button()), s, p.x(), p.y());
+          throw;
+        }
+      }
       if (owner == nullptr) return true;
       c->MouseUp(ButtonOf(e->button()), s, p.x(), p.y());
       return ownPaint;
@@ -258,7 +269,13 @@ void ControlImpl::PaintCustom(QPaintEvent* event) {
       p->fillRect(inner.translated(-offset), ToQColor(cc->Color()));
     }
   }
-  cc->Paint();
+  // A failed Paint still hands the canvas back and shows what it drew; its box waits until the
+  // paint is over.
+  try {
+    cc->Paint();
+  } catch (...) {
+    PostHandlerError(std::current_exception());
+  }
   if (owner == nullptr) return;  // freed by its own Paint
   DetachCanvas(canvas);
   if (cc->BorderStyle() == bsSingle) {

@@ -1,13 +1,18 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/code_page.h"
 
@@ -248,10 +253,14 @@ void ClearPathCache() {
 
 bool ReadFileBytes(const std::string& path, uint64_t maxBytes, std::string& out) {
   out.clear();
-  std::string disk = ResolveToDisk(path);
+  return ReadDiskFileBytes(ResolveToDisk(path), maxBytes, out);
+}
+
+bool ReadDiskFileBytes(const std::string& disk, uint64_t maxBytes, std::string& out) {
+  out.clear();
   struct stat st;
   // Checking before opening keeps a pipe or device from blocking the open itself.
-  if (!StatDisk(disk, st) || !S_ISREG(st.st_mode)) return false;
+  if (disk.empty() || !StatDisk(disk, st) || !S_ISREG(st.st_mode)) return false;
   int fd = ::open(disk.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) <= maxBytes;
@@ -261,6 +270,7 @@ bool ReadFileBytes(const std::string& path, uint64_t maxBytes, std::string& out)
     while (got < out.size()) {
       ssize_t n = ::read(fd, out.data() + got, out.size() - got);
       if (n < 0) {
+        if (errno == EINTR) continue;
         ok = false;
         break;
       }
@@ -301,7 +311,9 @@ std::vector<FolderEntry> ListFolder(const std::string& path) {
   for (fs::directory_iterator di(disk.empty() ? "." : disk, ec), end; !ec && di != end;
        di.increment(ec)) {
     std::error_code ec2;
-    out.push_back({NameFromDisk(di->path().filename().string()), di->is_directory(ec2)});
+    std::string diskName = di->path().filename().string();
+    std::string name = NameFromDisk(diskName);
+    out.push_back({std::move(name), std::move(diskName), di->is_directory(ec2)});
   }
   return out;
 }
@@ -313,6 +325,260 @@ std::string ProgramFolder() {
   std::string r = NameFromDisk(folder);
   if (r.empty() || r.back() != '/') r += '/';
   return r;
+}
+
+// ---------------------------------------------------------------- replacing a file whole
+
+namespace {
+
+std::mutex gReplaceHookMutex;
+std::function<void(TReplaceStep)> gReplaceHook;
+
+void ReplaceStep(TReplaceStep step) {
+  std::function<void(TReplaceStep)> hook;
+  {
+    std::lock_guard<std::mutex> lock(gReplaceHookMutex);
+    hook = gReplaceHook;
+  }
+  if (hook) hook(step);
+}
+
+// Temporary files of a file are named after it and the writer's process: base + ".~" + pid.
+std::string TemporaryName(const std::string& base, pid_t pid) {
+  return base + ".~" + std::to_string(pid);
+}
+
+// Removes the temporary files of base whose writer is no longer running (it died between
+// naming its file and the rename) or is this process (a road out that could not clean up).
+void RemoveDeadTemporaries(int dirFd, const std::string& base) {
+  const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listFd < 0) return;
+  DIR* dir = ::fdopendir(listFd);
+  if (dir == nullptr) {
+    ::close(listFd);
+    return;
+  }
+  const std::string prefix = base + ".~";
+  std::vector<std::string> dead;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    const pid_t pid = pid_t(std::stol(digits));
+    if (pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH)) dead.push_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : dead) ::unlinkat(dirFd, name.c_str(), 0);
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
+// One try at the replacement. An anonymous temporary file (one without a name until it is
+// complete) leaves nothing behind when the writer dies early; where the file system has none,
+// a named one is used. Unsupported tells the caller to try the named road.
+enum class TReplaceResult { Replaced, Failed, Unsupported };
+
+TReplaceResult ReplaceThrough(int dirFd, const std::string& base, const std::string& bytes,
+                              mode_t mode, bool anonymous) {
+  const std::string temporary = TemporaryName(base, ::getpid());
+  int fd;
+  if (anonymous) {
+    fd = ::openat(dirFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0)
+      return errno == ENOENT || errno == EACCES ? TReplaceResult::Failed
+                                                : TReplaceResult::Unsupported;
+  } else {
+    ::unlinkat(dirFd, temporary.c_str(), 0);
+    fd = ::openat(dirFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return TReplaceResult::Failed;
+  }
+  bool named = !anonymous;
+  auto fail = [&](TReplaceResult result) {
+    ::close(fd);
+    if (named) ::unlinkat(dirFd, temporary.c_str(), 0);
+    return result;
+  };
+  ::fchmod(fd, mode);
+  ReplaceStep(TReplaceStep::TemporaryMade);
+  if (!WriteAll(fd, bytes)) return fail(TReplaceResult::Failed);
+  ReplaceStep(TReplaceStep::BytesWritten);
+  if (::fsync(fd) != 0) return fail(TReplaceResult::Failed);
+  ReplaceStep(TReplaceStep::Flushed);
+  if (anonymous) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    ::unlinkat(dirFd, temporary.c_str(), 0);
+    if (::linkat(AT_FDCWD, self.c_str(), dirFd, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0)
+      return fail(errno == ENOSPC || errno == EDQUOT || errno == EROFS
+                      ? TReplaceResult::Failed
+                      : TReplaceResult::Unsupported);
+    named = true;
+  }
+  ReplaceStep(TReplaceStep::Named);
+  if (::renameat(dirFd, temporary.c_str(), dirFd, base.c_str()) != 0)
+    return fail(TReplaceResult::Failed);
+  named = false;
+  ReplaceStep(TReplaceStep::Renamed);
+  ::close(fd);
+  ::fsync(dirFd);
+  ReplaceStep(TReplaceStep::Done);
+  return TReplaceResult::Replaced;
+}
+
+}  // namespace
+
+void SetReplaceStepHook(std::function<void(TReplaceStep Step)> Hook) {
+  std::lock_guard<std::mutex> lock(gReplaceHookMutex);
+  gReplaceHook = std::move(Hook);
+}
+
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
+  std::string disk = ResolveToDisk(path);
+  if (disk.empty() || disk.back() == '/') return false;
+  // A link to the file is kept: the file it names is replaced.
+  struct stat st;
+  if (::lstat(disk.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    fs::path target = fs::canonical(disk, ec);
+    if (!ec) disk = target.string();
+  }
+  mode_t mode = 0644;
+  if (StatDisk(disk, st)) {
+    if (!S_ISREG(st.st_mode)) return false;
+    mode = st.st_mode & 07777;
+  }
+  const size_t slash = disk.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : disk.substr(0, slash);
+  const std::string base = slash == std::string::npos ? disk : disk.substr(slash + 1);
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return false;
+  RemoveDeadTemporaries(dirFd, base);
+  TReplaceResult result = ReplaceThrough(dirFd, base, bytes, mode, true);
+  if (result == TReplaceResult::Unsupported)
+    result = ReplaceThrough(dirFd, base, bytes, mode, false);
+  ::close(dirFd);
+  ClearPathCache();
+  return result == TReplaceResult::Replaced;
+}
+
+// ---------------------------------------------------------------- walking folders
+
+bool TWalkEntry::Read(uint64_t MaxBytes, TFileBuffer& Buffer) const {
+  Buffer.size_ = 0;
+  if (IsFolder) return false;
+  const int folder = FolderFd >= 0 ? FolderFd : AT_FDCWD;
+  const char* name = FolderFd >= 0 ? DiskName.c_str() : DiskPath.c_str();
+  struct stat st;
+  // What the listing did not call a regular file is looked at before it is opened, so that a
+  // pipe or a device is never opened at all.
+  if (!Regular && (::fstatat(folder, name, &st, 0) != 0 || !S_ISREG(st.st_mode))) return false;
+  const int fd = ::openat(folder, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) <= MaxBytes;
+  const size_t size = ok ? size_t(st.st_size) : 0;
+  if (ok && size > Buffer.capacity_) {
+    const size_t capacity = std::max(size, Buffer.capacity_ * 2);
+    Buffer.data_.reset(new char[capacity]);
+    Buffer.capacity_ = capacity;
+  }
+  size_t got = 0;
+  while (ok && got < size) {
+    const ssize_t n = ::read(fd, Buffer.data_.get() + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    got += size_t(n);
+  }
+  ::close(fd);
+  Buffer.size_ = ok ? got : 0;
+  return ok;
+}
+
+namespace {
+
+// Deeper than any book's folders; it bounds the walk where links or mounts nest without end.
+constexpr int kMaxWalkDepth = 64;
+
+struct TFolderWalk {
+  const std::function<bool(const TWalkEntry&)>& EnterFolder;
+  const std::function<bool(const TWalkEntry&)>& OnFile;
+  std::set<std::pair<dev_t, ino_t>> Entered;
+  bool Stopped = false;
+
+  // False when the folder was entered before (or cannot be told apart).
+  bool FirstVisit(const std::string& disk) {
+    struct stat st;
+    if (::stat(disk.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    return Entered.insert({st.st_dev, st.st_ino}).second;
+  }
+
+  void Walk(const std::string& path, const std::string& disk, int depth) {
+    std::vector<TWalkEntry> entries;
+    DIR* dir = ::opendir(disk.c_str());
+    if (dir == nullptr) return;
+    const int fd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+      if (e->d_name[0] == '.') continue;
+      TWalkEntry entry;
+      entry.DiskName = e->d_name;
+      entry.Name = NameFromDisk(entry.DiskName);
+      entry.Path = path + "/" + entry.Name;
+      entry.DiskPath = disk + "/" + entry.DiskName;
+      entry.FolderFd = fd;
+      if (e->d_type == DT_DIR) {
+        entry.IsFolder = true;
+      } else if (e->d_type == DT_REG) {
+        entry.Regular = true;
+      } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+        struct stat st;
+        entry.IsFolder = ::fstatat(fd, e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+      }
+      entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(), [](const TWalkEntry& a, const TWalkEntry& b) {
+      const int c = CompareText1251(a.Name, b.Name);
+      return c != 0 ? c < 0 : CompareStr(a.Name, b.Name) < 0;
+    });
+    for (const TWalkEntry& entry : entries) {
+      if (entry.IsFolder) {
+        if (depth + 1 <= kMaxWalkDepth && EnterFolder(entry) && FirstVisit(entry.DiskPath))
+          Walk(entry.Path, entry.DiskPath, depth + 1);
+      } else if (!OnFile(entry)) {
+        Stopped = true;
+      }
+      if (Stopped) break;
+    }
+    ::closedir(dir);
+  }
+};
+
+}  // namespace
+
+bool WalkFolder(const std::string& Folder,
+                const std::function<bool(const TWalkEntry& Entry)>& EnterFolder,
+                const std::function<bool(const TWalkEntry& Entry)>& OnFile) {
+  std::string path = Folder;
+  while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+  std::string disk = ResolveToDisk(path);
+  while (disk.size() > 1 && disk.back() == '/') disk.pop_back();
+  TFolderWalk walk{EnterFolder, OnFile, {}};
+  if (disk.empty() || !walk.FirstVisit(disk)) return false;
+  if (::access(disk.c_str(), R_OK | X_OK) != 0) return false;
+  walk.Walk(path, disk, 0);
+  return true;
 }
 
 }  // namespace platform

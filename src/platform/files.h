@@ -3,7 +3,10 @@
 // UTF-8. Every file that is opened goes through ResolvePath.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 bool FileExists(const std::string& name);
@@ -51,13 +54,78 @@ bool ReadFileBytes(const std::string& path, uint64_t maxBytes, std::string& out)
 // Writes bytes to a file (resolved folder); false on failure.
 bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
+// Replaces a file (resolved folder) by one holding bytes, so that the file is at every moment
+// either the old one or the new one, whole: the bytes go to a temporary file beside it, are
+// flushed to the disk, and the temporary file is renamed over the old one. No temporary file
+// is left behind on any road out, and the leftovers of writers that died part-way are removed
+// first. False when the file could not be replaced (the old one is then untouched).
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes);
+
+// The steps of ReplaceFileBytes, in order; a test that simulates a crash stops at one.
+enum class TReplaceStep : int {
+  TemporaryMade = 1,  // the temporary file exists, still empty
+  BytesWritten,       // the bytes are in it
+  Flushed,            // they are on the disk
+  Named,              // the temporary file has its name beside the old one
+  Renamed,            // it replaced the old one
+  Done,               // the folder's change is on the disk too
+};
+// Called at each step of every ReplaceFileBytes (null: nothing is called). Test seam: a hook
+// that kills the process shows what a crash at that moment leaves.
+void SetReplaceStepHook(std::function<void(TReplaceStep Step)> Hook);
+
 struct FolderEntry {
-  std::string name;  // windows-1251 bytes
+  std::string name;      // windows-1251 bytes
+  std::string diskName;  // the name as the disk holds it
   bool isFolder = false;
 };
 // Files and sub-folders of a folder (resolved), without "." and "..", in the order of the disk
 // listing; empty when it is not a folder.
 std::vector<FolderEntry> ListFolder(const std::string& path);
+
+// Reads a regular file named exactly as on the disk (no resolving), as ReadFileBytes does.
+bool ReadDiskFileBytes(const std::string& diskPath, uint64_t maxBytes, std::string& out);
+
+// Memory that files are read into one after another; it grows as needed and is never cleared
+// before a read.
+class TFileBuffer {
+ public:
+  std::string_view View() const { return std::string_view(data_.get(), size_); }
+
+ private:
+  friend struct TWalkEntry;
+  std::unique_ptr<char[]> data_;
+  size_t capacity_ = 0;
+  size_t size_ = 0;
+};
+
+// One entry met by WalkFolder.
+struct TWalkEntry {
+  std::string Path;      // the full name, windows-1251 bytes, folders joined by "/"
+  std::string Name;      // the last part of Path
+  std::string DiskPath;  // the full name as the disk holds it
+  bool IsFolder = false;
+
+  // Reads the file, when it is a regular file of at most MaxBytes, into Buffer; otherwise
+  // false with Buffer empty. While WalkFolder reports the entry the file is opened within its
+  // folder, which is open then; a copy kept after that must drop FolderFd (Detach), and is
+  // then opened by DiskPath. Safe to call from several threads for different buffers.
+  bool Read(uint64_t MaxBytes, TFileBuffer& Buffer) const;
+  // For a copy that outlives the walk.
+  void Detach() { FolderFd = -1; }
+
+  int FolderFd = -1;     // the open folder that holds the entry, while the walk is in it
+  std::string DiskName;  // Name as the disk holds it
+  bool Regular = false;  // the folder listing says it is a regular file
+};
+// Walks a folder (resolved) and, depth first, the sub-folders that EnterFolder accepts. The
+// entries of each folder come in alphabetical order without regard to case; names starting
+// with "." are passed over. Each folder is entered at most once, so links that lead back into
+// a folder being walked never make a loop, and the depth is bounded. OnFile returns false to
+// stop the walk. False when Folder is no folder that can be read.
+bool WalkFolder(const std::string& Folder,
+                const std::function<bool(const TWalkEntry& Entry)>& EnterFolder,
+                const std::function<bool(const TWalkEntry& Entry)>& OnFile);
 
 // The executable's folder, ending with "/".
 std::string ProgramFolder();

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/handler_guard.h"
+
 // ---------------------------------------------------------------- TFlatSpeedButton
 
 TFlatSpeedButton::TFlatSpeedButton(TWinControl* Parent) : TPressableControl(Parent, true) {}
@@ -159,15 +161,17 @@ class THintWatcher : public QObject, public TObject {
   }
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::ToolTip) {
-      if (control_->ShowHint() && !control_->Hint().empty()) {
-        const TPoint p = platform::CursorPos();
-        hint_->ShowHintAt(control_->Hint(), Point(p.x + 2, p.y + 20));
-      }
+      platform::CallGuarded([this] {
+        if (control_->ShowHint() && !control_->Hint().empty()) {
+          const TPoint p = platform::CursorPos();
+          hint_->ShowHintAt(control_->Hint(), Point(p.x + 2, p.y + 20));
+        }
+      });
       return true;
     }
     if (event->type() == QEvent::Leave || event->type() == QEvent::MouseButtonPress ||
         event->type() == QEvent::Hide)
-      hint_->HideHint();
+      platform::CallGuarded([this] { hint_->HideHint(); });
     return false;
   }
 

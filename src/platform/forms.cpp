@@ -13,6 +13,7 @@
 #include "platform/cursors.h"
 #include "platform/dialogs.h"
 #include "platform/exceptions.h"
+#include "platform/handler_guard.h"
 #include "platform/qt_bridge.h"
 
 TApplication* Application = nullptr;
@@ -36,7 +37,7 @@ class TFormEvents : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Close && watched == form_->Widget()) {
       event->ignore();
-      form_->Close();
+      platform::CallGuarded([this] { form_->Close(); });
       return true;
     }
     return false;
@@ -68,12 +69,15 @@ class TKeyPreview : public QObject {
       uint16_t vk = platform::VirtualKeyOf(key->key());
       if (vk == 0) return false;
       const TShiftState shift = platform::ShiftStateOf(key->modifiers(), Qt::NoButton);
-      if (type == QEvent::KeyPress) {
-        form->KeyDown(vk, shift);
-      } else {
-        form->KeyUp(vk, shift);
-      }
-      return vk == 0;
+      const bool done = platform::CallGuarded([&] {
+        if (type == QEvent::KeyPress) {
+          form->KeyDown(vk, shift);
+        } else {
+          form->KeyUp(vk, shift);
+        }
+      });
+      // A key the preview took (set to 0), or whose preview failed, goes no further.
+      return !done || vk == 0;
     }
     return false;
   }
@@ -170,8 +174,14 @@ void TForm::Close() {
   if (closing_) return;  // A close handler that closes again.
   closing_ = true;
   TCloseAction action = caHide;
-  if (OnClose) OnClose(this, action);
-  closing_ = false;
+  {
+    // A handler that fails leaves the form open, and closable again.
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{closing_};
+    if (OnClose) OnClose(this, action);
+  }
   if (action == caNone) return;
   if (action == caMinimize) {
     SetWindowState(wsMinimized);

@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <climits>
+#include <string_view>
 
 #include "platform/code_page.h"
 #include "platform/files.h"
@@ -58,6 +58,24 @@ std::string ValueOf(const std::string& line) {
   return v;
 }
 
+// Splits a file's bytes into lines (CR LF, LF or a lone CR ends one; a last line without an
+// end counts when it is not empty); CrLf tells whether the first line end is CR LF.
+std::vector<std::string> SplitLines(std::string_view bytes, bool& CrLf) {
+  std::vector<std::string> lines;
+  const size_t lf = bytes.find('\n');
+  CrLf = lf == std::string_view::npos || (lf > 0 && bytes[lf - 1] == '\r');
+  size_t start = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c != '\n' && c != '\r') continue;
+    lines.emplace_back(bytes.substr(start, i - start));
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
+  return lines;
+}
+
 // The name on disk: windows-1251 bytes become the disk's names, backslashes and case resolved.
 QString NativeName(const std::string& name) {
   return QFile::decodeName(QByteArray::fromStdString(platform::ResolveToDisk(name)));
@@ -85,20 +103,7 @@ void TIniFile::Refresh() {
   if (!file.open(QIODevice::ReadOnly)) return;
   Unreadable_ = false;
   const QByteArray bytes = file.read(kMaxIniBytes);
-  const int lf = bytes.indexOf('\n');
-  CrLf_ = lf < 0 || (lf > 0 && bytes[lf - 1] == '\r');
-  std::string cur;
-  for (qsizetype i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\n' || c == '\r') {
-      Lines_.push_back(cur);
-      cur.clear();
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) Lines_.push_back(cur);
+  Lines_ = SplitLines(std::string_view(bytes.constData(), size_t(bytes.size())), CrLf_);
 }
 
 bool TIniFile::Save() {
@@ -114,14 +119,7 @@ bool TIniFile::Save() {
   }
   // What is on disk counts: after a failed write the next read loads it again.
   Loaded_ = false;
-  QSaveFile file(NativeName(FileName_));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(out) != out.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) return false;
-  if (Size_ < 0) platform::ClearPathCache();  // The file is new.
+  if (!platform::ReplaceFileBytes(FileName_, out.toStdString())) return false;
   Loaded_ = true;
   QFileInfo info(NativeName(FileName_));
   info.setCaching(false);
@@ -296,4 +294,133 @@ bool TIniFile::EraseSection(const std::string& Section) {
   if (header < 0) return true;
   Lines_.erase(Lines_.begin() + header, Lines_.begin() + SectionEnd(header));
   return Save();
+}
+
+// ---------------------------------------------------------------- TMemIniFile
+
+TMemIniFile::TMemIniFile(const std::string& FileName) : FileName_(FileName) {
+  std::string bytes;
+  if (platform::ReadFileBytes(FileName_, kMaxIniBytes, bytes)) {
+    SetText(bytes);
+    return;
+  }
+  SetText(std::string());
+  // Missing is fine (the first write makes it); there but unreadable is not.
+  QFileInfo info(NativeName(FileName_));
+  Readable_ = !info.exists() && !info.isSymLink();
+}
+
+void TMemIniFile::SetText(const std::string& Bytes) {
+  Sections_.clear();
+  ByName_.clear();
+  Readable_ = true;
+  Sections_.emplace_back();  // the lines before the first header
+  TSection* current = &Sections_.back();
+  std::string name;
+  for (std::string& line : SplitLines(Bytes, CrLf_)) {
+    if (ParseHeader(line, name)) {
+      Sections_.emplace_back();
+      current = &Sections_.back();
+      current->HasHeader = true;
+      ByName_.try_emplace(platform::UpperCase1251(name), current);
+      current->Lines.push_back(std::move(line));
+      continue;
+    }
+    const bool key = current->HasHeader && !IsComment(line);
+    current->Lines.push_back(std::move(line));
+    if (key) {
+      current->Keys[platform::UpperCase1251(KeyOf(current->Lines.back()))].push_back(
+          std::prev(current->Lines.end()));
+    }
+  }
+}
+
+std::string TMemIniFile::Text() const {
+  std::string out;
+  const char* eol = CrLf_ ? "\r\n" : "\n";
+  for (const TSection& section : Sections_) {
+    for (const std::string& line : section.Lines) {
+      out += line;
+      out += eol;
+    }
+  }
+  return out;
+}
+
+const TMemIniFile::TSection* TMemIniFile::FindSection(const std::string& Section) const {
+  auto it = ByName_.find(platform::UpperCase1251(Trim(Section)));
+  return it == ByName_.end() ? nullptr : it->second;
+}
+
+TMemIniFile::TSection* TMemIniFile::FindSection(const std::string& Section) {
+  auto it = ByName_.find(platform::UpperCase1251(Trim(Section)));
+  return it == ByName_.end() ? nullptr : it->second;
+}
+
+std::string TMemIniFile::ReadString(const std::string& Section, const std::string& Ident,
+                                    const std::string& Default) const {
+  const TSection* section = FindSection(Section);
+  if (section == nullptr) return Default;
+  auto it = section->Keys.find(platform::UpperCase1251(Trim(Ident)));
+  if (it == section->Keys.end() || it->second.empty()) return Default;
+  return ValueOf(*it->second.front());
+}
+
+bool TMemIniFile::SectionExists(const std::string& Section) const {
+  return FindSection(Section) != nullptr;
+}
+
+bool TMemIniFile::ValueExists(const std::string& Section, const std::string& Ident) const {
+  const TSection* section = FindSection(Section);
+  if (section == nullptr) return false;
+  auto it = section->Keys.find(platform::UpperCase1251(Trim(Ident)));
+  return it != section->Keys.end() && !it->second.empty();
+}
+
+TMemIniFile::TLines::iterator TMemIniFile::InsertPosition(TSection& Section) {
+  if (!Section.InsertAtKnown) {
+    // After the section's last line that is not blank (the header at least).
+    auto at = Section.Lines.end();
+    while (std::prev(at) != Section.Lines.begin() && Trim(*std::prev(at)).empty()) --at;
+    Section.InsertAt = at;
+    Section.InsertAtKnown = true;
+  }
+  return Section.InsertAt;
+}
+
+void TMemIniFile::WriteString(const std::string& Section, const std::string& Ident,
+                              const std::string& Value) {
+  std::string line = Ident + "=" + Value;
+  TSection* section = FindSection(Section);
+  if (section == nullptr) {
+    Sections_.emplace_back();
+    section = &Sections_.back();
+    section->HasHeader = true;
+    section->Lines.push_back("[" + Section + "]");
+    ByName_.try_emplace(platform::UpperCase1251(Trim(Section)), section);
+  }
+  std::vector<TLines::iterator>& lines = section->Keys[platform::UpperCase1251(Trim(Ident))];
+  if (!lines.empty()) {
+    *lines.front() = std::move(line);
+    return;
+  }
+  auto at = section->Lines.insert(InsertPosition(*section), std::move(line));
+  lines.push_back(at);
+}
+
+bool TMemIniFile::DeleteKey(const std::string& Section, const std::string& Ident) {
+  TSection* section = FindSection(Section);
+  if (section == nullptr) return false;
+  auto it = section->Keys.find(platform::UpperCase1251(Trim(Ident)));
+  if (it == section->Keys.end() || it->second.empty()) return false;
+  section->Lines.erase(it->second.front());
+  it->second.erase(it->second.begin());
+  if (it->second.empty()) section->Keys.erase(it);
+  section->InsertAtKnown = false;
+  return true;
+}
+
+bool TMemIniFile::UpdateFile() {
+  if (!Readable_) return false;
+  return platform::ReplaceFileBytes(FileName_, Text());
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // An INI file read and written the way the Windows profile functions do it:
@@ -67,4 +69,56 @@ class TIniFile {
   bool Loaded_ = false;
   int64_t Stamp_ = -1;
   int64_t Size_ = -1;
+};
+
+// An INI file held in memory, under the same rules as TIniFile: read once when it is made,
+// changed in memory only, and written by UpdateFile as one atomic replacement of the file, so
+// that any number of changes costs one write and a crash leaves the old file or the new one.
+// Sections and keys are found through hash tables: files of many thousands of keys stay fast.
+class TMemIniFile {
+ public:
+  explicit TMemIniFile(const std::string& FileName);
+  TMemIniFile(const TMemIniFile&) = delete;
+  TMemIniFile& operator=(const TMemIniFile&) = delete;
+
+  const std::string& FileName() const { return FileName_; }
+  // False when the file is there but could not be read whole (a folder, no permission, too
+  // large): UpdateFile then refuses to replace what it never saw.
+  bool Readable() const { return Readable_; }
+
+  std::string ReadString(const std::string& Section, const std::string& Ident,
+                         const std::string& Default) const;
+  void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value);
+  // True when the key was there.
+  bool DeleteKey(const std::string& Section, const std::string& Ident);
+  bool SectionExists(const std::string& Section) const;
+  bool ValueExists(const std::string& Section, const std::string& Ident) const;
+
+  // The bytes UpdateFile writes; SetText takes bytes as if they were the file's.
+  std::string Text() const;
+  void SetText(const std::string& Bytes);
+  // Writes the file; false when it could not be written (the file on disk is then untouched).
+  bool UpdateFile();
+
+ private:
+  using TLines = std::list<std::string>;
+  struct TSection {
+    TLines Lines;  // the header first, except in the part before the first header
+    bool HasHeader = false;
+    // Folded key -> its lines in file order; the first one counts.
+    std::unordered_map<std::string, std::vector<TLines::iterator>> Keys;
+    // Where the next new key goes (before the blank lines that end the section); stale after
+    // a deletion.
+    TLines::iterator InsertAt;
+    bool InsertAtKnown = false;
+  };
+  const TSection* FindSection(const std::string& Section) const;
+  TSection* FindSection(const std::string& Section);
+  TLines::iterator InsertPosition(TSection& Section);
+
+  std::string FileName_;
+  std::list<TSection> Sections_;
+  std::unordered_map<std::string, TSection*> ByName_;  // first section of each folded name
+  bool CrLf_ = true;
+  bool Readable_ = true;
 };

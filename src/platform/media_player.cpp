@@ -15,6 +15,7 @@
 #include "platform/control.h"
 #include "platform/control_impl.h"
 #include "platform/files.h"
+#include "platform/handler_guard.h"
 #include "platform/qt_bridge.h"
 
 namespace platform {
@@ -109,7 +110,8 @@ struct MediaPlayerImpl {
     // After the event that ended the playback, so that a handler may show a message box or
     // free the player.
     QMetaObject::invokeMethod(
-        &context, [this] { CallEvent(owner->OnNotify, owner); }, Qt::QueuedConnection);
+        &context, [this] { CallGuarded([this] { CallEvent(owner->OnNotify, owner); }); },
+        Qt::QueuedConnection);
   }
 
   // The surface over the display control; made when a display is set.

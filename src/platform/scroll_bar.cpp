@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/control_impl.h"
+#include "platform/handler_guard.h"
 
 namespace platform {
 struct ScrollBarImpl {
@@ -32,46 +33,51 @@ TScrollBar::TScrollBar(TWinControl* parent, TScrollBarKind kind)
     SetBounds(0, 0, size, 121);
   else
     SetBounds(0, 0, 121, size);
+  // Our handlers run from Qt's signal: their errors stop here.
   QObject::connect(s_->bar, &QAbstractSlider::actionTriggered, [this](int action) {
-    if (s_->updating) return;
-    platform::ControlImpl* impl = Impl();
-    switch (action) {
-      case QAbstractSlider::SliderSingleStepAdd:
-        Scroll(scLineDown);
-        break;
-      case QAbstractSlider::SliderSingleStepSub:
-        Scroll(scLineUp);
-        break;
-      case QAbstractSlider::SliderPageStepAdd:
-        Scroll(scPageDown);
-        break;
-      case QAbstractSlider::SliderPageStepSub:
-        Scroll(scPageUp);
-        break;
-      case QAbstractSlider::SliderToMinimum:
-        Scroll(scTop);
-        break;
-      case QAbstractSlider::SliderToMaximum:
-        Scroll(scBottom);
-        break;
-      case QAbstractSlider::SliderMove:
-        Scroll(scTrack, s_->bar->sliderPosition());
-        break;
-      default:
-        return;
-    }
-    if (impl->owner == nullptr) return;  // freed by its OnScroll handler
-    // Qt would move on by its own steps: keep the position chosen here.
-    s_->updating = true;
-    s_->bar->setSliderPosition(position_);
-    s_->updating = false;
+    platform::CallGuarded([&] {
+      if (s_->updating) return;
+      platform::ControlImpl* impl = Impl();
+      switch (action) {
+        case QAbstractSlider::SliderSingleStepAdd:
+          Scroll(scLineDown);
+          break;
+        case QAbstractSlider::SliderSingleStepSub:
+          Scroll(scLineUp);
+          break;
+        case QAbstractSlider::SliderPageStepAdd:
+          Scroll(scPageDown);
+          break;
+        case QAbstractSlider::SliderPageStepSub:
+          Scroll(scPageUp);
+          break;
+        case QAbstractSlider::SliderToMinimum:
+          Scroll(scTop);
+          break;
+        case QAbstractSlider::SliderToMaximum:
+          Scroll(scBottom);
+          break;
+        case QAbstractSlider::SliderMove:
+          Scroll(scTrack, s_->bar->sliderPosition());
+          break;
+        default:
+          return;
+      }
+      if (impl->owner == nullptr) return;  // freed by its OnScroll handler
+      // Qt would move on by its own steps: keep the position chosen here.
+      s_->updating = true;
+      s_->bar->setSliderPosition(position_);
+      s_->updating = false;
+    });
   });
   QObject::connect(s_->bar, &QAbstractSlider::sliderReleased, [this] {
-    if (s_->updating) return;
-    platform::ControlImpl* impl = Impl();
-    Scroll(scPosition, s_->bar->sliderPosition());
-    if (impl->owner == nullptr) return;
-    Scroll(scEndScroll, position_);
+    platform::CallGuarded([&] {
+      if (s_->updating) return;
+      platform::ControlImpl* impl = Impl();
+      Scroll(scPosition, s_->bar->sliderPosition());
+      if (impl->owner == nullptr) return;
+      Scroll(scEndScroll, position_);
+    });
   });
   UpdateWidget();
 }

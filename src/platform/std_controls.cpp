@@ -195,30 +195,42 @@ void TMemo::Paint() {
 
 // ---------------------------------------------------------------- TListBox
 
+void TListBoxStrings::Changed() {
+  if (UpdateCount() > 0) {
+    pending_ = true;
+    return;
+  }
+  changed_();
+}
+void TListBoxStrings::SetUpdateState(bool Updating) {
+  if (Updating || !pending_) return;
+  pending_ = false;
+  changed_();
+}
 void TListBoxStrings::SetStrings(int index, const std::string& s) {
   TStringList::SetStrings(index, s);
-  changed_();
+  Changed();
 }
 int TListBoxStrings::AddObject(const std::string& s, TObject* object) {
   const int at = TStringList::AddObject(s, object);
-  changed_();
+  Changed();
   return at;
 }
 void TListBoxStrings::InsertObject(int index, const std::string& s, TObject* object) {
   TStringList::InsertObject(index, s, object);
-  changed_();
+  Changed();
 }
 void TListBoxStrings::Delete(int index) {
   TStringList::Delete(index);
-  changed_();
+  Changed();
 }
 void TListBoxStrings::Clear() {
   TStringList::Clear();
-  changed_();
+  Changed();
 }
 void TListBoxStrings::Exchange(int index1, int index2) {
   TStringList::Exchange(index1, index2);
-  changed_();
+  Changed();
 }
 
 TListBox::TListBox(TWinControl* Parent)

@@ -90,8 +90,13 @@ class TListBoxStrings : public TStringList {
   void Clear() override;
   void Exchange(int index1, int index2) override;
 
+ protected:
+  void SetUpdateState(bool Updating) override;
+
  private:
+  void Changed();
   std::function<void()> changed_;
+  bool pending_ = false;
 };
 
 class TListBox : public TCustomControl {
@@ -103,7 +108,7 @@ class TListBox : public TCustomControl {
   const TStrings* Items() const { return &items_; }
   int Count() const { return items_.Count(); }
   // -1 when no entry is selected.
-  int ItemIndex() const { return itemIndex_; }
+  int ItemIndex() const { return itemIndex_ < items_.Count() ? itemIndex_ : -1; }
   void SetItemIndex(int Index);
   int TopIndex() const { return topIndex_; }
   void SetTopIndex(int Index);

@@ -19,8 +19,17 @@ int TStrings::AddObject(const std::string& s, TObject* object) {
   return index;
 }
 
+void TStrings::BeginUpdate() {
+  if (updateCount_++ == 0) SetUpdateState(true);
+}
+
+void TStrings::EndUpdate() {
+  if (updateCount_ == 0) return;
+  if (--updateCount_ == 0) SetUpdateState(false);
+}
+
 int TStrings::CompareStrings(std::string_view a, std::string_view b) const {
-  return caseSensitive_ ? platform::CompareStr(a, b) : platform::CompareText1251(a, b);
+  return caseSensitive_ ? platform::CompareStr(a, b) : platform::CompareAlphabetic1251(a, b);
 }
 
 int TStrings::IndexOf(std::string_view s) const {

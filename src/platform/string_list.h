@@ -35,8 +35,11 @@ class TStrings : public TObject {
   void AddStrings(const TStrings& other);
   // Copies strings and object pointers (not the objects).
   virtual void Assign(const TStrings& other);
-  void BeginUpdate() {}
-  void EndUpdate() {}
+  // Changes between BeginUpdate and EndUpdate (which nest) are announced once, at the end:
+  // a list box fills without repainting for each entry.
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return updateCount_; }
 
   // "name=value" lines.
   int IndexOfName(std::string_view name) const;
@@ -62,7 +65,12 @@ class TStrings : public TObject {
   int CompareStrings(std::string_view a, std::string_view b) const;
 
  protected:
+  // Called when the first BeginUpdate starts (true) and the last EndUpdate ends (false).
+  virtual void SetUpdateState(bool Updating) {}
   bool caseSensitive_ = false;
+
+ private:
+  int updateCount_ = 0;
 };
 
 class TStringList : public TStrings {

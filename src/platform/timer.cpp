@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include "platform/handler_guard.h"
+
 namespace platform {
 struct TimerImpl {
   QTimer timer;
@@ -14,7 +16,7 @@ TTimer::TTimer() : d_(std::make_unique<platform::TimerImpl>()) {
   QObject::connect(&d_->timer, &QTimer::timeout, [this] {
     if (OnTimer) {
       auto handler = OnTimer;  // the handler may free its sender
-      handler(this);
+      platform::CallGuarded([&] { handler(this); });
     }
   });
   Restart();

@@ -8,10 +8,10 @@ namespace {
 
 TEST(BookListTest, ListsBookFoldersSortedWithoutRegardToCase) {
   TProgramFolder folder;
-  // Names in windows-1251: Травы, ёлки, Арбуз.
-  for (const std::string name :
-       {"\xD2\xF0\xE0\xE2\xFB", "\xB8\xEB\xEA\xE8", "\xC0\xF0\xE1\xF3\xE7", "beta", "Alpha",
-        "+Herbs", "Photos", "IMAGES", "photos", "images", ".hidden", "."})
+  // Names in windows-1251: Травы, ёлки, Арбуз, жук, ель.
+  for (const std::string name : {"\xD2\xF0\xE0\xE2\xFB", "\xB8\xEB\xEA\xE8", "\xC0\xF0\xE1\xF3\xE7",
+                                 "\xE6\xF3\xEA", "\xE5\xEB\xFC", "beta", "Alpha", "+Herbs",
+                                 "Photos", "IMAGES", "photos", "images", ".hidden", "."})
     folder.MakeDir(platform::NameToDisk("data/data/" + name));
   folder.Write("data/data/gamma", "a file, not a book");
   platform::ClearPathCache();
@@ -22,8 +22,10 @@ TEST(BookListTest, ListsBookFoldersSortedWithoutRegardToCase) {
       "beta",
       "IMAGES",
       "Photos",
-      "\xB8\xEB\xEA\xE8",      // ёлки: Ё folds to 0xA8, below А
       "\xC0\xF0\xE1\xF3\xE7",  // Арбуз
+      "\xB8\xEB\xEA\xE8",      // ёлки: Ё counts as Е, so before ель
+      "\xE5\xEB\xFC",          // ель
+      "\xE6\xF3\xEA",          // жук
       "\xD2\xF0\xE0\xE2\xFB",  // Травы
   };
   EXPECT_EQ(ListBooks(folder.Program().string() + "/data/data"), expected);

@@ -190,6 +190,18 @@ TEST_F(MainFormBooksTest, BackToTheBooks) {
   EXPECT_EQ(form_->ListBoxContent->Count(), 3);
 }
 
+TEST_F(MainFormBooksTest, TheBooksStandInAlphabeticalOrder) {
+  // ёлки, Арбуз, жук, ель in windows-1251.
+  for (const std::string name :
+       {"\xB8\xEB\xEA\xE8", "\xC0\xF0\xE1\xF3\xE7", "\xE6\xF3\xEA", "\xE5\xEB\xFC"})
+    folder_.MakeDir(platform::NameToDisk("data/data/" + name));
+  platform::ClearPathCache();
+  form_->ButtonLayer1->OnClick(nullptr);
+  EXPECT_EQ(ItemsOf(form_->ListBoxContent->Items()),
+            (std::vector<std::string>{"Empty", "Plain", "Zoo", "\xC0\xF0\xE1\xF3\xE7",
+                                      "\xB8\xEB\xEA\xE8", "\xE5\xEB\xFC", "\xE6\xF3\xEA"}));
+}
+
 TEST_F(MainFormBooksTest, APageThatCannotBeOpenedLeavesTitleHintsAndCount) {
   if (!form_->PageViewer1) GTEST_SKIP() << "no page viewer in the window";
   ChooseBook("Zoo");

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/paging_bar.h"
 #include "html/viewer/page_viewer.h"
 #include "platform/control_snapshot.h"
 #include "platform/graphics.h"
@@ -101,6 +102,43 @@ TEST_F(MainFormTest, PaintsItsColours) {
   EXPECT_LT(GetRValue(bar), 100);
 }
 
+// The rightmost column of Shot, within the rows top..bottom-1 and from column left on, that
+// differs from the background colour; -1 when there is none.
+int LastInkColumn(TBitmap& shot, int left, int top, int bottom, TColor background) {
+  int last = -1;
+  for (int x = left; x < shot.Width(); ++x)
+    for (int y = top; y < bottom; ++y)
+      if (shot.Canvas()->Pixels(x, y) != background) last = x;
+  return last;
+}
+
+TEST_F(MainFormTest, ThePageCountShowsWholeUpTo9999) {
+  folder_.Write("config.ini", kConfig);
+  auto form = Create();
+  form->Panel1->Show();
+  TLabel* label = form->Label5;
+  for (int count : {7, 99, 100, 999, 9999}) {
+    label->SetCaption(PageCountText(count));
+    // The same text drawn alone, on a surface wide enough for all of it.
+    TBitmap alone;
+    alone.SetSize(400, label->Height());
+    alone.Canvas()->Brush()->Color = clBlack;
+    alone.Canvas()->FillRect(Rect(0, 0, 400, label->Height()));
+    alone.Canvas()->SetFont(*label->Font());
+    alone.Canvas()->Brush()->Style = bsClear;
+    alone.Canvas()->TextOut(0, 0, label->Caption());
+    const int whole = LastInkColumn(alone, 0, 0, label->Height(), clBlack);
+    ASSERT_GT(whole, 0) << count;
+
+    TBitmap shot;
+    platform::SnapshotControl(form->Panel1, &shot);
+    const int shown = LastInkColumn(shot, form->ImageLayer6->Left() + form->ImageLayer6->Width(), 0,
+                                    shot.Height(), RGB(63, 54, 44));
+    EXPECT_EQ(shown, label->Left() + whole) << count;
+    EXPECT_LT(shown, form->Panel1->Width()) << count;
+  }
+}
+
 TEST_F(MainFormTest, ReadsConfigBooksAndTables) {
   folder_.Write("config.ini", kConfig);
   for (const char* d : {"data/data/beta", "data/data/Alpha", "data/data/Photos", "data/data/photos",
@@ -193,10 +231,11 @@ TEST_F(MainFormTest, BookmarksAreReadAndWrittenBackToTheDriveRoot) {
   EXPECT_FALSE(form->ButtonBookMark[1]->Visible());
   EXPECT_FALSE(form->ButtonBookMark[0]->ShowHint());
 
+  // Rewritten in place; the orphan Link3 stays, unread.
   form->Close();
   EXPECT_EQ(TProgramFolder::Read(folder_.Drive() / "quellwick.ini"),
             "[Other]\r\nLink0=keep;1;\\x\r\n" + section +
-                "Link3=Orphan;5;\\c\r\nLink0=One;10;\\b\\index1.htm\r\nLink1=;0;\r\n");
+                "Link0=One;10;\\b\\index1.htm\r\nLink1=;0;\r\nLink3=Orphan;5;\\c\r\n");
 }
 
 TEST_F(MainFormTest, MissingConfigLeavesAWorkingWindow) {

@@ -90,6 +90,35 @@ TEST(CodePage, CaseFoldingCoversTheWholeUpperHalf) {
   EXPECT_EQ(LowerCase1251(std::string_view("\xA8\xEB\xEA\xE0")), "\xB8\xEB\xEA\xE0");
 }
 
+TEST(CodePage, AlphabeticalOrderPutsYoWithYe) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  };
+  for (const Case& c : {
+           Case{"\xB8\xEB\xEA\xE0", "\xE0\xF0\xE1\xF3\xE7", 1},   // ёлка after арбуз
+           Case{"\xB8\xEB\xEA\xE0", "\xE6\xF3\xEA", -1},            // ёлка before жук
+           Case{"\xA8\xEB\xEA\xE0", "\xE5\xEB\xFC", -1},            // Ёлка before ель (Е = Ё)
+           Case{"\xE5\xEB\xEA\xE0", "\xB8\xEB\xEA\xE0", -1},       // елка before ёлка
+           Case{"\xA8\xCB\xCA\xC0", "\xB8\xEB\xEA\xE0", 0},        // ЁЛКА = ёлка
+           Case{"\xE5", "\xB8", -1},                                   // е before ё
+           Case{"\xDF", "\xE0", 1},                                    // Я after а
+           Case{"\xB3\xEA\xEE\xED\xE0", "\xE9\xEE\xE4", -1},       // ікона before йод
+           Case{"\xB3\xEA\xEE\xED\xE0", "\xE8\xE2\xE0", 1},        // ікона after ива
+           Case{"\xB4\xE0\xEd\xEE\xEA", "\xE4\xEE\xEC", -1},       // ґанок before дом
+           Case{"z", "\xE0", -1},                                       // Latin first
+           Case{"\xAB\xE0\xBB", "\xE0", -1},                           // «а» (signs) first
+           Case{"Abc", "abd", -1},
+           Case{"ab", "ABC", -1},
+       }) {
+    const int r = CompareAlphabetic1251(c.a, c.b);
+    EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " / " << c.b;
+    const int back = CompareAlphabetic1251(c.b, c.a);
+    EXPECT_EQ((back > 0) - (back < 0), -c.sign) << c.b << " / " << c.a;
+  }
+}
+
 TEST(CodePage, CompareTextIgnoresCaseInAFixedByteOrder) {
   EXPECT_EQ(CompareText1251("\xB8\xE6", "\xA8\xC6"), 0);  // ёж = ЁЖ
   EXPECT_LT(CompareText1251("abc", "ABD"), 0);

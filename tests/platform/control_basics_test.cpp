@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSlider>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
@@ -13,6 +15,9 @@
 #include "platform/bitmap.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/exceptions.h"
+#include "platform/forms.h"
 
 namespace {
 
@@ -329,4 +334,129 @@ TEST(Clock, MillisecondsAdvanceAndNeverGoBack) {
   EXPECT_GE(b - a, 15);
   EXPECT_LT(b - a, 5000);
   EXPECT_GE(uint32_t(timeGetTime() - t), 15u);
+}
+
+namespace {
+
+// Qt's own delivery, without the application object's last-resort catch: an error that
+// leaves our handler comes out here.
+bool QtDelivers(QObject* receiver, QEvent* event) {
+  return static_cast<QApplication*>(QCoreApplication::instance())
+      ->QApplication::notify(receiver, event);
+}
+
+class ThrowingPaint : public TCustomControl {
+ public:
+  using TCustomControl::TCustomControl;
+  void Paint() override {
+    Canvas()->Brush()->Color = clRed;
+    Canvas()->FillRect(Rect(0, 0, 10, 10));
+    if (armed) throw EInOutError("paint");
+  }
+  bool armed = false;
+};
+
+}  // namespace
+
+TEST(HandlerErrors, StopWhereQtCallsTheHandlerAndAreShownThere) {
+  std::vector<std::string> shown;
+  platform::SetMessageHandler([&](const std::string& text) { shown.push_back(text); });
+  Painted control(nullptr);
+  control.SetBounds(0, 0, 40, 30);
+  control.OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) {
+    throw EInOutError("mouse");
+  };
+  control.OnKeyDown = [](TObject*, uint16_t&, TShiftState) { throw EConvertError("key"); };
+  control.OnMouseEnter = [](TObject*) { throw std::runtime_error("enter"); };
+  TForm form;
+  form.OnClose = [](TObject*, TCloseAction&) { throw EInOutError("close"); };
+  TScrollBar bar(nullptr, sbVertical);
+  bar.SetParams(0, 0, 100);
+  bar.OnScroll = [](TObject*, TScrollCode, int&) { throw EInOutError("scroll"); };
+  TPanel silent(nullptr);
+  silent.OnMouseDown = [](TObject*, TMouseButton, TShiftState, int, int) { throw EAbort(); };
+
+  const QPointF at(5, 5);
+  struct Case {
+    const char* name;
+    std::function<void()> deliver;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"mouse",
+       [&] {
+         QMouseEvent press(QEvent::MouseButtonPress, at, control.Widget()->mapToGlobal(at),
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+         QtDelivers(control.Widget(), &press);
+       },
+       {"mouse"}},
+      {"key",
+       [&] {
+         QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+         QtDelivers(control.Widget(), &key);
+       },
+       {"key"}},
+      {"enter",
+       [&] {
+         QEvent enter(QEvent::Enter);
+         QtDelivers(control.Widget(), &enter);
+       },
+       {"enter"}},
+      {"close",
+       [&] {
+         QCloseEvent close;
+         QtDelivers(form.Widget(), &close);
+       },
+       {"close"}},
+      {"scroll",
+       [&] {
+         static_cast<QAbstractSlider*>(bar.Widget())
+             ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+       },
+       {"scroll"}},
+      {"silent",
+       [&] {
+         QMouseEvent press(QEvent::MouseButtonPress, at, silent.Widget()->mapToGlobal(at),
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+         QtDelivers(silent.Widget(), &press);
+       },
+       {}},
+  };
+  form.Show();
+  for (const Case& c : cases) {
+    shown.clear();
+    EXPECT_NO_THROW(c.deliver()) << c.name;
+    EXPECT_EQ(shown, c.shown) << c.name;
+  }
+  // The form whose close failed stays open, and closes at the next try.
+  EXPECT_TRUE(form.Visible());
+  form.OnClose = nullptr;
+  QCloseEvent close;
+  QtDelivers(form.Widget(), &close);
+  EXPECT_FALSE(form.Visible());
+  platform::SetMessageHandler(nullptr);
+}
+
+TEST(HandlerErrors, APaintThatFailsShowsItsBoxAfterThePaintAndPaintsAgain) {
+  std::vector<std::string> shown;
+  platform::SetMessageHandler([&](const std::string& text) { shown.push_back(text); });
+  ThrowingPaint control(nullptr);
+  control.SetColor(clWhite);
+  control.SetBounds(0, 0, 40, 30);
+  control.armed = true;
+  QImage first;
+  EXPECT_NO_THROW(first = control.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+  // What was drawn before the error is shown; the box waits until the paint is over, and a
+  // second failure while it waits adds no second box.
+  EXPECT_EQ(first.pixel(2, 2), qRgb(255, 0, 0));
+  EXPECT_TRUE(shown.empty());
+  control.Widget()->grab();
+  platform::ProcessMessages();
+  EXPECT_EQ(shown, (std::vector<std::string>{"paint"}));
+  control.armed = false;
+  const QImage again = control.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(again.pixel(2, 2), qRgb(255, 0, 0));
+  EXPECT_EQ(again.pixel(20, 20), qRgb(255, 255, 255));
+  EXPECT_FALSE(control.Canvas()->HandleAllocated());
+  platform::SetMessageHandler(nullptr);
 }

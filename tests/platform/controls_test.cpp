@@ -61,6 +61,46 @@ TEST(ListBox, SortsClicksAndScrolls) {
   EXPECT_EQ(list->ItemIndex(), -1);
 }
 
+TEST(ListBox, ChangesInsideAnUpdateAreAnnouncedOnceAtItsEnd) {
+  int changes = 0;
+  TListBoxStrings strings([&] { ++changes; });
+  strings.BeginUpdate();
+  strings.BeginUpdate();
+  for (int i = 0; i < 3; ++i) strings.Add("x");
+  strings.Delete(0);
+  strings.EndUpdate();
+  EXPECT_EQ(changes, 0);
+  strings.EndUpdate();
+  EXPECT_EQ(changes, 1);
+  strings.EndUpdate();  // one too many
+  strings.BeginUpdate();
+  strings.EndUpdate();  // nothing changed
+  EXPECT_EQ(changes, 1);
+  strings.Add("y");
+  EXPECT_EQ(changes, 2);
+
+  // A hundred thousand entries: the chosen last one scrolls into view and is painted there.
+  TForm form;
+  auto* list = new TListBox(&form);
+  list->SetBounds(0, 0, 100, 80);
+  list->SetBorderStyle(bsNone);
+  list->SetItemHeight(16);
+  list->Items()->BeginUpdate();
+  for (int i = 0; i < 100000; ++i) list->Items()->Add("+Book --> " + std::to_string(i + 1));
+  list->SetItemIndex(50);
+  list->Items()->Clear();
+  EXPECT_EQ(list->ItemIndex(), -1);  // the entry it named is gone, even before the update ends
+  for (int i = 0; i < 100000; ++i) list->Items()->Add("+Book --> " + std::to_string(i + 1));
+  list->Items()->EndUpdate();
+  list->SetItemIndex(99999);
+  EXPECT_EQ(list->TopIndex(), 100000 - 5);
+  EXPECT_EQ(list->ItemAtPos(Point(5, 70), true), 99999);
+  TBitmap shot;
+  platform::SnapshotControl(list, &shot);
+  EXPECT_EQ(shot.Canvas()->Pixels(1, 4 * 16 + 1), ColorToRGB(clHighlight));
+  EXPECT_NE(shot.Canvas()->Pixels(1, 3 * 16 + 1), ColorToRGB(clHighlight));
+}
+
 TEST(ButtonLayer, LetsThePictureUnderItShow) {
   TForm form;
   form.SetBounds(0, 0, 60, 30);
@@ -189,6 +229,7 @@ TEST(Application, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
   button->SetBounds(0, 0, 20, 20);
   button->OnClick = [](TObject*) { throw EInOutError("Can't locate file: x.htm"); };
   platform::SimulateClick(button, 5, 5);
+  EXPECT_FALSE(button->Pressed());  // let go all the same
   bool ran = false;
   platform::PostCall([] { throw EAbort(); });
   platform::PostCall([&] { ran = true; });

@@ -171,3 +171,54 @@ TEST(Files, RelativeNamesFollowTheWorkingFolder) {
   EXPECT_EQ(out, "two");
   EXPECT_TRUE(SetCurrentDir(old));
 }
+
+TEST(Files, WalkFolderGoesDepthFirstInNameOrderAndNeverLoops) {
+  ScratchFolder tmp;
+  const std::string root = tmp.Path();
+  // "Б+" (windows-1251 bytes C1 2B) as UTF-8 on disk.
+  const std::string cyr = platform::BytesToUtf8("\xC1+");
+  for (const std::string& d :
+       std::vector<std::string>{"a+", "b", "a+/deep+", "a+/deep+/x", ".hid", cyr})
+    fs::create_directories(root + "/" + d);
+  for (const std::string& f :
+       std::vector<std::string>{"z.htm", "B.htm", "a+/1.htm", "a+/deep+/2.htm", "a+/deep+/x/3.htm",
+                                "b/4.htm", ".dot.htm", ".hid/5.htm", cyr + "/6.htm"})
+    Touch(root + "/" + f);
+  // Links back to a folder being walked, and to the top.
+  fs::create_directory_symlink(root + "/a+", root + "/a+/deep+/up+");
+  fs::create_directory_symlink(root, root + "/a+/top+");
+  auto walk = [&](std::function<bool(const platform::TWalkEntry&)> enter, int stopAfter) {
+    std::vector<std::string> files;
+    bool ok = platform::WalkFolder(root, enter, [&](const platform::TWalkEntry& e) {
+      EXPECT_EQ(e.Path, root + "/" + e.Path.substr(root.size() + 1));
+      EXPECT_TRUE(fs::exists(e.DiskPath)) << e.DiskPath;
+      files.push_back(e.Path.substr(root.size() + 1));
+      return int(files.size()) != stopAfter;
+    });
+    EXPECT_TRUE(ok);
+    return files;
+  };
+  using V = std::vector<std::string>;
+  auto plus = [](const platform::TWalkEntry& e) { return e.Name.find('+') != std::string::npos; };
+  EXPECT_EQ(walk(plus, -1), (V{"a+/1.htm", "a+/deep+/2.htm", "B.htm", "z.htm", "\xC1+/6.htm"}));
+  EXPECT_EQ(walk([](const platform::TWalkEntry&) { return true; }, -1),
+            (V{"a+/1.htm", "a+/deep+/2.htm", "a+/deep+/x/3.htm", "b/4.htm", "B.htm", "z.htm",
+               "\xC1+/6.htm"}));
+  EXPECT_EQ(walk(plus, 2), (V{"a+/1.htm", "a+/deep+/2.htm"}));
+  EXPECT_FALSE(platform::WalkFolder(root + "/missing", plus,
+                                    [](const platform::TWalkEntry&) { return true; }));
+  EXPECT_FALSE(platform::WalkFolder(root + "/z.htm", plus,
+                                    [](const platform::TWalkEntry&) { return true; }));
+}
+
+TEST(Files, ReadDiskFileBytesTakesTheNameAsItStands) {
+  ScratchFolder tmp;
+  Touch(tmp.Path("Page.HTM"), "text");
+  std::string out;
+  EXPECT_TRUE(platform::ReadDiskFileBytes(tmp.Path("Page.HTM"), 100, out));
+  EXPECT_EQ(out, "text");
+  EXPECT_FALSE(platform::ReadDiskFileBytes(tmp.Path("page.htm"), 100, out));
+  EXPECT_FALSE(platform::ReadDiskFileBytes(tmp.Path("Page.HTM"), 3, out));
+  EXPECT_FALSE(platform::ReadDiskFileBytes(tmp.Path(), 100, out));
+  EXPECT_TRUE(out.empty());
+}

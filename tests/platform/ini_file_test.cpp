@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -141,6 +142,104 @@ TEST_F(IniFileTest, NamesAreWindows1251AndResolvedLikeEveryOpenedFile) {
             "[\xD2\xF0\xE0\xE2\xED\xE8\xEA]\r\nLink0=a;1;\\b\r\n");
   EXPECT_EQ(marks.ReadString("\xF2\xF0\xE0\xE2\xED\xE8\xEA", "link0", ""), "a;1;\\b");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class MemIniFileTest : public IniFileTest {};
+
+TEST_F(MemIniFileTest, ReadsAndWritesLikeTheProfileFunctionsInOneReplacement) {
+  const std::string path = Write(
+      "; top\r\n[a]\r\nx=1\r\n\r\n[B]\r\n; note\r\ny=\xE0\xE1\r\n"
+      "  Q = \"quoted\" \r\n[b]\r\ny=second\r\n");
+  TMemIniFile ini(path);
+  EXPECT_TRUE(ini.Readable());
+  EXPECT_EQ(ini.ReadString("b", "Y", ""), "\xE0\xE1");  // the first of repeated sections
+  EXPECT_EQ(ini.ReadString("B", "q", ""), "quoted");
+  EXPECT_EQ(ini.ReadString("B", "note", "d"), "d");  // comments are no keys
+  EXPECT_FALSE(ini.ValueExists("a", "y"));
+  EXPECT_TRUE(ini.SectionExists("A"));
+  int renames = 0;
+  platform::SetReplaceStepHook([&](platform::TReplaceStep s) {
+    if (s == platform::TReplaceStep::Renamed) ++renames;
+  });
+  ini.WriteString("b", "z", "3");
+  ini.WriteString("A", "X", "2");
+  ini.WriteString("a", "w", "new");  // after the section's last line that is not blank
+  ini.WriteString("new", "k", "v");
+  EXPECT_TRUE(ini.DeleteKey("B", "Y"));
+  EXPECT_FALSE(ini.DeleteKey("B", "Y"));
+  EXPECT_FALSE(ini.DeleteKey("none", "Y"));
+  // Nothing reaches the disk before UpdateFile.
+  EXPECT_EQ(Read(path).substr(0, 9), "; top\r\n[a");
+  EXPECT_EQ(renames, 0);
+  ASSERT_TRUE(ini.UpdateFile());
+  platform::SetReplaceStepHook(nullptr);
+  EXPECT_EQ(renames, 1);
+  EXPECT_EQ(Read(path),
+            "; top\r\n[a]\r\nX=2\r\nw=new\r\n\r\n[B]\r\n; note\r\n  Q = \"quoted\" \r\n"
+            "z=3\r\n[b]\r\ny=second\r\n[new]\r\nk=v\r\n");
+  TMemIniFile again(path);
+  EXPECT_EQ(again.Text(), Read(path));
+}
+
+TEST_F(MemIniFileTest, LineEndsAndBytesRoundTrip) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string bytes;
+    std::string text;  // what Text gives back
+  } cases[] = {{"", ""},
+               {"[s]\nk=v\n", "[s]\nk=v\n"},
+               {"[s]\r\nk=v", "[s]\r\nk=v\r\n"},
+               {"a\rb\r\n", "a\r\nb\r\n"},
+               {"\0\xFF=\x01\n"s, "\0\xFF=\x01\n"s},
+               {"[s]\n\n\n", "[s]\n\n\n"}};
+  for (const Case& c : cases) {
+    TMemIniFile ini(Write(""));
+    ini.SetText(c.bytes);
+    EXPECT_EQ(ini.Text(), c.text) << c.text;
+  }
+}
+
+TEST_F(MemIniFileTest, TenThousandKeysAreRewrittenInOneGo) {
+  std::string text = "[Book]\r\n";
+  for (int k = 0; k < 10000; ++k)
+    text += "Link" + std::to_string(k) + "=n" + std::to_string(k) + ";0;\\p\r\n";
+  const std::string path = Write(text);
+  TMemIniFile ini(path);
+  for (int k = 0; k < 10000; ++k) ini.DeleteKey("book", "link" + std::to_string(k));
+  for (int k = 0; k < 10000; ++k)
+    ini.WriteString("Book", "Link" + std::to_string(k), "m" + std::to_string(k));
+  ASSERT_TRUE(ini.UpdateFile());
+  TMemIniFile again(path);
+  EXPECT_EQ(again.ReadString("BOOK", "LINK9999", ""), "m9999");
+  EXPECT_EQ(again.ReadString("BOOK", "LINK0", ""), "m0");
+  const std::string written = Read(path);
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 10001);
+}
+
+TEST_F(MemIniFileTest, NeverReplacesWhatItCouldNotRead) {
+  fs::create_directories(dir_ / "folder.ini");
+  TMemIniFile folder((dir_ / "folder.ini").string());
+  EXPECT_FALSE(folder.Readable());
+  folder.WriteString("s", "k", "v");
+  EXPECT_FALSE(folder.UpdateFile());
+  EXPECT_TRUE(fs::is_directory(dir_ / "folder.ini"));
+  const std::string big(9 * 1024 * 1024, 'x');
+  const std::string path = Write("[s]\nk=1\n" + big);
+  TMemIniFile ini(path);
+  EXPECT_FALSE(ini.Readable());
+  EXPECT_EQ(ini.ReadString("s", "k", "none"), "none");
+  EXPECT_FALSE(ini.UpdateFile());
+  EXPECT_EQ(fs::file_size(path), big.size() + 8);
+  // A missing file is no such case: the first update makes it.
+  TMemIniFile fresh((dir_ / "fresh.ini").string());
+  EXPECT_TRUE(fresh.Readable());
+  fresh.WriteString("s", "k", "v");
+  EXPECT_TRUE(fresh.UpdateFile());
+  EXPECT_EQ(Read((dir_ / "fresh.ini").string()), "[s]\r\nk=v\r\n");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "platform/application.h"
@@ -96,9 +97,59 @@ TEST(InstanceChannel, LockAndSocketAreTheUsersOwn) {
     struct stat st;
     ASSERT_EQ(stat((folder + name).c_str(), &st), 0) << name;
     EXPECT_EQ(st.st_uid, getuid()) << name;
-    // Nobody else may write to them, so nobody else may take over or connect.
-    EXPECT_EQ(st.st_mode & 0022, 0u) << name;
+    // Nobody else may read or write them, so nobody else may take over, connect or look.
+    EXPECT_EQ(st.st_mode & 0077, 0u) << name;
   }
+}
+
+TEST(InstanceChannel, ATakeOverOutlivesTheFirstThatWakesUpAndEnds) {
+  ScratchFolder dir;
+  const std::string folder = dir.Path();
+  auto first = std::make_unique<platform::TInstanceChannel>("Tomarind v 2", folder);
+  ASSERT_TRUE(first->CreateMutex());
+  first->OnMessage = [](int, int64_t, int64_t) {};  // hung: never answers
+
+  platform::TInstanceChannel second("Tomarind v 2", folder);
+  ASSERT_TRUE(second.MutexExists());
+  ASSERT_TRUE(second.Broadcast(1, 1));
+  EXPECT_FALSE(second.WaitForMessage(100));
+  ASSERT_TRUE(second.TakeOver());
+  int asked = 0;
+  second.OnMessage = [&](int code, int64_t, int64_t from) {
+    ++asked;
+    second.Post(from, 2, 0);
+  };
+
+  // The old first ends; its lock goes, the socket it no longer owns stays.
+  first.reset();
+  platform::TInstanceChannel third("Tomarind v 2", folder);
+  EXPECT_TRUE(third.MutexExists());
+  int answer = 0;
+  third.OnMessage = [&](int code, int64_t, int64_t) { answer = code; };
+  ASSERT_TRUE(third.Broadcast(1, 3));
+  EXPECT_TRUE(third.WaitForMessage(1000));
+  EXPECT_EQ(answer, 2);
+  EXPECT_EQ(asked, 1);
+
+  // Once the second ends too, the next one is first.
+  second.Close();
+  EXPECT_FALSE(third.MutexExists());
+}
+
+TEST(InstanceChannel, TheDisplayNamesTheGuard) {
+  struct Case {
+    const char* platform;
+    const char* x11;
+    const char* wayland;
+    const char* name;
+  };
+  for (const Case& c :
+       {Case{"xcb", ":0", "", "x11 :0"}, Case{"xcb", ":0.0", "", "x11 :0"},
+        Case{"xcb", "unix:1.2", "", "x11 :1"},
+        Case{"xcb", "host.example:10.0", "", "x11 host.example:10"},
+        Case{"wayland", ":0", "wayland-1", "wayland wayland-1"},
+        Case{"wayland-egl", "", "", "wayland wayland-0"}, Case{"offscreen", ":5", "", "offscreen"}})
+    EXPECT_EQ(platform::DisplayNameOf(c.platform, c.x11, c.wayland), c.name) << c.x11;
 }
 
 }  // namespace

@@ -25,22 +25,22 @@ TEST(StringList, SortedListsKeepOrderAndDuplicates) {
     TStringList list;
     list.SetSorted(true);
     list.SetDuplicates(c.dup);
-    // "б", "А", "а", "Ёж" (ё folds to Ё, which sorts before А in byte order).
+    // "б", "А", "а", "Ёж" (alphabetical: Ё goes with Е, after Б).
     list.Add("\xE1");
     list.Add("\xC0");
     list.Add("\xE0");
     list.Add("\xB8\xE6");
     ASSERT_EQ(list.Count(), c.expectedCount);
-    EXPECT_EQ(list[0], "\xB8\xE6");
+    EXPECT_EQ(list[list.Count() - 1], "\xB8\xE6");
     // With duplicates accepted the newer "а" stands before the older "А".
-    EXPECT_EQ(list[1], c.dup == dupAccept ? "\xE0" : "\xC0");
-    EXPECT_EQ(list[list.Count() - 1], "\xE1");
+    EXPECT_EQ(list[0], c.dup == dupAccept ? "\xE0" : "\xC0");
+    EXPECT_EQ(list[list.Count() - 2], "\xE1");
     int index = -1;
     EXPECT_TRUE(list.Find("\xE0", index));
-    EXPECT_EQ(index, 1);  // the first of the equal strings
+    EXPECT_EQ(index, 0);  // the first of the equal strings
     EXPECT_FALSE(list.Find("\xE2", index));
-    EXPECT_EQ(index, list.Count());
-    EXPECT_EQ(list.IndexOf("\xA8\xC6"), 0);  // ЁЖ
+    EXPECT_EQ(index, list.Count() - 1);  // в goes before Ёж
+    EXPECT_EQ(list.IndexOf("\xA8\xC6"), list.Count() - 1);  // ЁЖ
   }
   TStringList strict;
   strict.SetSorted(true);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/types.h"
+
 class TDocumentHost {
  public:
   virtual ~TDocumentHost() = default;
@@ -12,6 +14,9 @@ class TDocumentHost {
   // The look of something shown changed (the link or picture under the
   // mouse): the view is to be painted again.
   virtual void RepaintRequest();
+  // The same for one rectangle of the view (where a picture shows its next
+  // frame).
+  virtual void RepaintRequest(const TRect& Area);
   // The clock of animated pictures: from now on the document's AnimateTick
   // every IntervalMs milliseconds, until it is stopped.
   virtual void StartAnimationClock(unsigned IntervalMs);

@@ -5,9 +5,10 @@
 
 #include "html/document/document_host.h"
 #include "html/document/document_parts.h"
-#include "html/document/gif_image_placeholder.h"
 #include "html/document/html_form_placeholder.h"
 #include "html/document/map_item_placeholder.h"
+#include "html/images/gif_image.h"
+#include "platform/clock.h"
 #include "platform/string_list.h"
 
 namespace {
@@ -254,8 +255,10 @@ void TSectionList::ClearHover() {
 
 void TSectionList::AnimateTick() {
   if (IsPrintCopy) return;
+  const int64_t Now = platform::MilliSecondsNow();
   for (TGIFImage* Picture : *AnimatedImages)
-    if (Picture->DrawnInLastPaint) Picture->AnimationStep(Host);
+    if (Picture->DrawnInLastPaint && Picture->StepAt(Now) && Host)
+      Host->RepaintRequest(Picture->DrawnRect());
 }
 
 void TSectionList::SyncControlVisibility() {

@@ -7,7 +7,9 @@
 #include "html/images/bitmap_pixels.h"
 #include "html/images/dib.h"
 #include "html/images/display_palette.h"
+#include "html/images/gif_image.h"
 #include "html/images/jpeg_mod.h"
+#include "html/images/picture_limits.h"
 #include "html/images/picture_module.h"
 #include "platform/bitmap.h"
 #include "platform/files.h"
@@ -52,6 +54,27 @@ std::unique_ptr<TBitmap> ReadBmp(const uint8_t* data, size_t size) {
   return bitmap;
 }
 
+// A GIF shows its first frame over its transparent colour. A single frame was already fitted
+// to the display by the decoder; the first frame of an animated GIF is adapted as any bitmap.
+// A GIF the decoder refuses counts as unknown.
+std::unique_ptr<TBitmap> DecodeGifFirstFrame(std::string bytes, bool& adapt) {
+  TMemoryStream stream;
+  stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+  bytes = std::string();
+  bool singleFrame = true;
+  std::unique_ptr<TGIFImage> gif = MakeGifFromStream(singleFrame, &stream);
+  TBitmap* first = gif ? gif->ComposedFirstFrame() : nullptr;
+  if (first == nullptr || first->Empty()) {
+    return nullptr;
+  }
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->Assign(first);
+  if (singleFrame) {
+    adapt = false;
+  }
+  return bitmap;
+}
+
 // The bitmap of picture data; adapt is cleared for pictures the decoder already fitted to the
 // display.
 std::unique_ptr<TBitmap> DecodePicture(std::string bytes, bool& adapt) {
@@ -62,8 +85,7 @@ std::unique_ptr<TBitmap> DecodePicture(std::string bytes, bool& adapt) {
       return DecodeJpeg(std::move(bytes));
     case ikGif:
     case ikGif89:
-      // GIF pictures have no decoder yet: they count as unknown.
-      return nullptr;
+      return DecodeGifFirstFrame(std::move(bytes), adapt);
     default:
       return nullptr;
   }
@@ -99,18 +121,45 @@ bool BmpSizeAcceptable(const uint8_t* data, size_t size) {
   const uint32_t infoSize = ReadLe(data + 14, 4);
   int64_t width = 0;
   int64_t height = 0;
+  uint32_t bitCount = 0;
+  uint32_t compression = 0;
   if (infoSize == 12) {
     width = static_cast<int16_t>(ReadLe(data + 18, 2));
     height = static_cast<int16_t>(ReadLe(data + 20, 2));
-  } else if (infoSize >= 40 && size >= 30) {
+    bitCount = ReadLe(data + 24, 2);
+  } else if (infoSize >= 40 && size >= 34) {
     width = static_cast<int32_t>(ReadLe(data + 18, 4));
     height = static_cast<int32_t>(ReadLe(data + 22, 4));
+    bitCount = ReadLe(data + 28, 2);
+    compression = ReadLe(data + 30, 4);
   } else {
     return false;
   }
   // A negative height marks rows stored top-down.
   height = height < 0 ? -height : height;
-  return width > 0 && height > 0 && width * height <= platform::kMaxBitmapPixels;
+  if (!PictureSizeAllowed(width, height) || bitCount == 0 || bitCount > 32) {
+    return false;
+  }
+  // The pixels must be in the file: a short file claiming millions of them is no picture.
+  const uint64_t headers = 14ULL + infoSize;
+  const uint64_t stated = ReadLe(data + 10, 4);
+  const uint64_t start = stated >= headers ? stated : headers;
+  const uint64_t pixelBytes = size > start ? size - start : 0;
+  constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6;
+  if (compression == kRgb || compression == kBitFields || compression == kAlphaBitFields) {
+    // Every row, bar the padding of the last one.
+    const uint64_t bits = static_cast<uint64_t>(width) * bitCount;
+    const uint64_t rowBytes = (bits + 31) / 32 * 4;
+    const uint64_t lastRow = (bits + 7) / 8;
+    return (static_cast<uint64_t>(height) - 1) * rowBytes + lastRow <= pixelBytes;
+  }
+  if (compression == kRle8 || compression == kRle4) {
+    // Two bytes describe at most 255 pixels. (Runs may also skip pixels and leave them
+    // undefined; a picture that is almost all such gaps is not worth a bitmap.)
+    const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+    return (pixels + 254) / 255 * 2 <= pixelBytes;
+  }
+  return true;
 }
 
 std::unique_ptr<TBitmap> LoadBitmapFile(const std::string& fileName, bool adapt) {

@@ -15,8 +15,9 @@ class TMemoryStream;
 // Picture files larger than this are not read.
 inline constexpr uint64_t kMaxPictureFileBytes = 64ULL * 1024 * 1024;
 
-// True when the BMP header's size is one a bitmap may have (the pixel cap of bitmaps), so that
-// a header claiming a huge picture is refused before anything is allocated.
+// True when the size the BMP header claims is within the picture cap and its pixels can be in
+// the data (all rows when uncompressed, enough runs when run-length coded), so that a header
+// claiming a huge picture is refused before anything is allocated.
 bool BmpSizeAcceptable(const uint8_t* data, size_t size);
 
 std::unique_ptr<TBitmap> LoadBitmapFile(const std::string& fileName, bool adapt);

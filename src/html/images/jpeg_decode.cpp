@@ -24,8 +24,8 @@ struct ErrorManager {
 // Warnings of damaged data are not worth a line on stderr for every picture.
 void OutputMessage(j_common_ptr) {}
 
-// Holds the decompressor so that every road out destroys it. The members are plain data,
-// so jumping back over the decoding calls skips no destructor.
+// Holds the decompressor so that every road out destroys it. It is made before any setjmp and
+// holds plain data only, so a jump back over the library's calls skips no destructor.
 struct Decompressor {
   jpeg_decompress_struct cinfo{};
   ErrorManager error{};
@@ -48,16 +48,36 @@ struct Decompressor {
 // Upper bound of a decoded size, with a margin for the library's own work buffers.
 constexpr long kLibraryMemoryLimit = 64L * 1024 * 1024;
 
-bool SizeRefused(const jpeg_decompress_struct& cinfo, int64_t maxPixels) {
-  const int64_t pixels = static_cast<int64_t>(cinfo.image_width) * cinfo.image_height;
-  return pixels <= 0 || (maxPixels > 0 && pixels > maxPixels);
+// Huffman-coded data spends at least one bit on every 8 × 8 block of the full-size component,
+// so a file smaller than that claims more pixels than it can hold. Arithmetic coding has no
+// such floor.
+bool DataCanHold(const jpeg_decompress_struct& cinfo, size_t size) {
+  if (cinfo.arith_code) {
+    return true;
+  }
+  const uint64_t blocks =
+      (uint64_t{cinfo.image_width} + 7) / 8 * ((uint64_t{cinfo.image_height} + 7) / 8);
+  return blocks <= uint64_t{size} * 8;
 }
 
-// The part that calls the library. Everything it touches lives in the caller's frame or is
-// plain data, so a jump back from the error handler leaves nothing half-destroyed; the jump
-// only comes from inside the library's calls, never from inside the target's.
-bool DecodeInto(Decompressor& d, const uint8_t* data, size_t size, const DecodeOptions& options,
-                PictureTarget& target, JSAMPARRAY colormap) {
+bool SizeRefused(const jpeg_decompress_struct& cinfo, int64_t maxPixels, size_t size) {
+  const int64_t pixels = static_cast<int64_t>(cinfo.image_width) * cinfo.image_height;
+  return pixels <= 0 || (maxPixels > 0 && pixels > maxPixels) || !DataCanHold(cinfo, size);
+}
+
+// What the decoding found out once it has started; plain data.
+struct Started {
+  int width = 0;
+  int height = 0;
+  int components = 0;
+};
+
+// The functions below call the library, whose error handler jumps back to their setjmp. They
+// keep nothing with a destructor in their own frames (the jump would skip it), and call no code
+// of ours that could make one: the target and the colour list are handled in between, by
+// Decode.
+
+bool OpenHeader(Decompressor& d, const uint8_t* data, size_t size) {
   jpeg_decompress_struct& cinfo = d.cinfo;
   if (setjmp(d.error.jump) != 0) {
     return false;
@@ -66,14 +86,17 @@ bool DecodeInto(Decompressor& d, const uint8_t* data, size_t size, const DecodeO
   d.created = true;
   cinfo.mem->max_memory_to_use = kLibraryMemoryLimit;
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
-    return false;
-  }
-  if (SizeRefused(cinfo, options.maxPixels)) {
+  return jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
+}
+
+bool StartDecoding(Decompressor& d, bool eightBit, JSAMPARRAY colormap, int colormapSize,
+                   Started& started) {
+  jpeg_decompress_struct& cinfo = d.cinfo;
+  if (setjmp(d.error.jump) != 0) {
     return false;
   }
   const bool grayscale = cinfo.jpeg_color_space == JCS_GRAYSCALE;
-  if (options.eightBit) {
+  if (eightBit) {
     if (grayscale) {
       cinfo.out_color_space = JCS_GRAYSCALE;
     } else {
@@ -82,7 +105,7 @@ bool DecodeInto(Decompressor& d, const uint8_t* data, size_t size, const DecodeO
       cinfo.dither_mode = JDITHER_FS;
       if (colormap != nullptr) {
         cinfo.colormap = colormap;
-        cinfo.actual_number_of_colors = static_cast<int>(options.palette.size());
+        cinfo.actual_number_of_colors = colormapSize;
       } else {
         cinfo.desired_number_of_colors = 256;
         cinfo.two_pass_quantize = TRUE;
@@ -92,22 +115,15 @@ bool DecodeInto(Decompressor& d, const uint8_t* data, size_t size, const DecodeO
     cinfo.out_color_space = JCS_EXT_BGR;
   }
   jpeg_start_decompress(&cinfo);
-  const int width = static_cast<int>(cinfo.output_width);
-  const int height = static_cast<int>(cinfo.output_height);
-  const int components = cinfo.output_components;
-  if (width <= 0 || height <= 0 || (components != 1 && components != 3)) {
-    return false;
-  }
-  ColorMap colors;
-  if (cinfo.quantize_colors && cinfo.colormap != nullptr) {
-    colors.resize(static_cast<size_t>(cinfo.actual_number_of_colors));
-    for (size_t i = 0; i < colors.size(); ++i) {
-      for (int c = 0; c < 3; ++c) {
-        colors[i][static_cast<size_t>(c)] = cinfo.colormap[c][i];
-      }
-    }
-  }
-  if (!target.Begin(width, height, components, colors)) {
+  started.width = static_cast<int>(cinfo.output_width);
+  started.height = static_cast<int>(cinfo.output_height);
+  started.components = cinfo.output_components;
+  return true;
+}
+
+bool ReadRows(Decompressor& d, PictureTarget& target) {
+  jpeg_decompress_struct& cinfo = d.cinfo;
+  if (setjmp(d.error.jump) != 0) {
     return false;
   }
   while (cinfo.output_scanline < cinfo.output_height) {
@@ -127,19 +143,12 @@ bool ReadHeader(const uint8_t* data, size_t size, int& width, int& height, bool&
     return false;
   }
   Decompressor d;
-  jpeg_decompress_struct& cinfo = d.cinfo;
-  if (setjmp(d.error.jump) != 0) {
+  if (!OpenHeader(d, data, size)) {
     return false;
   }
-  jpeg_create_decompress(&cinfo);
-  d.created = true;
-  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-  if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) {
-    return false;
-  }
-  width = static_cast<int>(cinfo.image_width);
-  height = static_cast<int>(cinfo.image_height);
-  grayscale = cinfo.jpeg_color_space == JCS_GRAYSCALE;
+  width = static_cast<int>(d.cinfo.image_width);
+  height = static_cast<int>(d.cinfo.image_height);
+  grayscale = d.cinfo.jpeg_color_space == JCS_GRAYSCALE;
   return true;
 }
 
@@ -158,7 +167,32 @@ bool Decode(const uint8_t* data, size_t size, const DecodeOptions& options, Pict
   }
   const bool external = options.eightBit && !options.palette.empty();
   Decompressor d;
-  return DecodeInto(d, data, size, options, target, external ? rows : nullptr);
+  if (!OpenHeader(d, data, size) || SizeRefused(d.cinfo, options.maxPixels, size)) {
+    return false;
+  }
+  Started started;
+  if (!StartDecoding(d, options.eightBit, external ? rows : nullptr,
+                     static_cast<int>(options.palette.size()), started)) {
+    return false;
+  }
+  if (started.width <= 0 || started.height <= 0 ||
+      (started.components != 1 && started.components != 3)) {
+    return false;
+  }
+  const jpeg_decompress_struct& cinfo = d.cinfo;
+  ColorMap colors;
+  if (cinfo.quantize_colors && cinfo.colormap != nullptr) {
+    colors.resize(static_cast<size_t>(cinfo.actual_number_of_colors));
+    for (size_t i = 0; i < colors.size(); ++i) {
+      for (int c = 0; c < 3; ++c) {
+        colors[i][static_cast<size_t>(c)] = cinfo.colormap[c][i];
+      }
+    }
+  }
+  if (!target.Begin(started.width, started.height, started.components, colors)) {
+    return false;
+  }
+  return ReadRows(d, target);
 }
 
 }  // namespace jpeg

@@ -15,7 +15,8 @@ struct DecodeOptions {
   bool eightBit = false;
   // With eightBit, the colours to decode onto; empty lets the decoder choose 256 of its own.
   ColorMap palette;
-  // Pictures with more pixels than this are refused before any row is allocated.
+  // Pictures with more pixels than this are refused before any row is allocated, as are
+  // pictures the data is too short to hold.
   int64_t maxPixels = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "html/images/jpeg_mod.h"
 
 #include "html/images/jpeg_decode.h"
+#include "html/images/picture_limits.h"
 #include "platform/bitmap.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
@@ -79,7 +80,7 @@ std::unique_ptr<TBitmap> TJpegMod::DecodeBitmap() const {
   }
   jpeg::DecodeOptions options;
   options.eightBit = PixelFormat == jf8Bit;
-  options.maxPixels = platform::kMaxBitmapPixels;
+  options.maxPixels = kMaxPicturePixels;
   if (options.eightBit && Palette && !grayscale_) {
     for (const TPaletteEntry& e : Palette->Entries()) {
       options.palette.push_back({e.peRed, e.peGreen, e.peBlue});

@@ -211,6 +211,7 @@ class TPageViewer : public TWinControl, private TDocumentHost, private THtmlRead
 
   // What the document asks of its viewer.
   void RepaintRequest() override;
+  void RepaintRequest(const TRect& Area) override;
   void StartAnimationClock(unsigned IntervalMs) override;
   void StopAnimationClock() override;
   void ReportLayoutError(const std::string& Message) override;

@@ -10,6 +10,10 @@ void TPageViewer::RepaintRequest() {
   paint_panel_->Invalidate();
 }
 
+void TPageViewer::RepaintRequest(const TRect& Area) {
+  paint_panel_->InvalidateRect(Area);
+}
+
 void TPageViewer::StartAnimationClock(unsigned IntervalMs) {
   animation_timer_->SetInterval(IntervalMs);
   animation_timer_->SetEnabled(true);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "html/document/gif_image_placeholder.h"
+#include "../images/gif_fixtures.h"
 #include "html/document/test_sections.h"
+#include "html/images/gif_image.h"
+#include "platform/memory_stream.h"
 #include "platform/string_list.h"
 
 namespace {
@@ -334,29 +336,57 @@ TEST_F(Document, ScrollOffsetsAreThirtyTwoBit) {
   EXPECT_EQ(Painted, std::vector<std::string>{"low"});
 }
 
+// A picture of three frames, 10 ms apart.
+std::unique_ptr<TGIFImage> ThreeFrames() {
+  fixtures::gif::Picture picture;
+  picture.Width = 2;
+  picture.Height = 2;
+  picture.GlobalTable = {clRed, clLime, clBlue, clWhite};
+  for (uint8_t i = 0; i < 3; ++i) {
+    picture.Frames.push_back(fixtures::gif::SolidFrame(0, 0, 2, 2, i));
+    picture.Frames.back().Delay = 1;
+  }
+  const std::string bytes = fixtures::gif::Encode(picture);
+  TMemoryStream stream;
+  stream.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+  bool single = true;
+  return MakeGifFromStream(single, &stream);
+}
+
 TEST_F(Document, AnimationTimerRunsOnlyWithAnimatedPictures) {
   Add(1, 10);
   Layout();
   ASSERT_TRUE(Doc.HasAnimationClock);
   EXPECT_FALSE(Doc.AnimationClockRunning);
   EXPECT_FALSE(Host.ClockRunning);
-  TGIFImage Gif;
-  Gif.CurrentFrame = 3;
-  Doc.AnimatedImages->Add(&Gif);
+  std::unique_ptr<TGIFImage> Gif = ThreeFrames();
+  ASSERT_NE(Gif, nullptr);
+  Gif->ShowFrame(3);
+  Doc.AnimatedImages->Add(Gif.get());
   Layout();
   EXPECT_TRUE(Doc.AnimationClockRunning);
   EXPECT_TRUE(Host.ClockRunning);
   EXPECT_EQ(Host.ClockInterval, 50u);
-  EXPECT_EQ(Gif.CurrentFrame, 1);
-  EXPECT_TRUE(Gif.Animating);
-  // Only pictures drawn since the last paint began take a step.
+  EXPECT_EQ(Gif->CurrentFrame, 1);
+  EXPECT_TRUE(Gif->Animating);
+  // Only pictures drawn since the last paint began take a step; the first step that is due
+  // only ends the showing of frame 1.
   Doc.PaintContent(nullptr, TRect{0, 1, 100, 100}, 6000, 0, 0, 0, 0);
-  EXPECT_FALSE(Gif.DrawnInLastPaint);
+  EXPECT_FALSE(Gif->DrawnInLastPaint);
+  Gif->LastStepTime -= 1000;
   Doc.AnimateTick();
-  EXPECT_EQ(Gif.Steps, 0);
-  Gif.DrawnInLastPaint = true;
+  EXPECT_TRUE(Gif->SkipNextStep);
+  Gif->DrawnInLastPaint = true;
   Doc.AnimateTick();
-  EXPECT_EQ(Gif.Steps, 1);
+  EXPECT_FALSE(Gif->SkipNextStep);
+  EXPECT_EQ(Gif->CurrentFrame, 1);
+  EXPECT_TRUE(Host.RepaintedAreas.empty());
+  Gif->LastStepTime -= 1000;
+  Doc.AnimateTick();
+  EXPECT_EQ(Gif->CurrentFrame, 2);
+  // The new frame is painted where the picture was drawn.
+  ASSERT_EQ(Host.RepaintedAreas.size(), 1u);
+  EXPECT_EQ(Host.RepaintedAreas[0], Gif->DrawnRect());
   Doc.AnimatedImages->Clear();
   Doc.ClearDocument();
   EXPECT_FALSE(Doc.HasAnimationClock);

@@ -107,7 +107,10 @@ class TTestDocumentHost : public TDocumentHost {
   int ClockStarts = 0;
   std::vector<std::string> LayoutErrors;
 
+  std::vector<TRect> RepaintedAreas;
+
   void RepaintRequest() override { ++Repaints; }
+  void RepaintRequest(const TRect& Area) override { RepaintedAreas.push_back(Area); }
   void StartAnimationClock(unsigned IntervalMs) override {
     ClockRunning = true;
     ClockInterval = IntervalMs;

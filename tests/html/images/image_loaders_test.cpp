@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
+#include "gif_fixtures.h"
 #include "html/images/bitmap_pixels.h"
 #include "html/images/picture_module.h"
 #include "picture_fixtures.h"
@@ -41,6 +43,10 @@ struct FileCase {
 
 TEST(LoadBitmapFile, LoadsBmpAndJfifOnlyAndNeverFails) {
   const std::string bmp = fixtures::Bmp24(4, 3, Pattern);
+  const std::string unpadded = fixtures::Bmp24(5, 2, Pattern);
+  // Runs of 255 pixels enough for 4097 × 4096 of them.
+  std::string rleRows;
+  for (int i = 0; i < 4097 * 4096 / 255 + 1; ++i) rleRows += std::string("\xFF\x01", 2);
   const std::string jpeg = fixtures::Jpeg(16, 8, Pattern);
   std::string garbageJpeg = jpeg.substr(0, 20) + std::string(200, '\x5A');
   const FileCase cases[] = {
@@ -51,7 +57,7 @@ TEST(LoadBitmapFile, LoadsBmpAndJfifOnlyAndNeverFails) {
       {"grey.jpg", fixtures::Jpeg(8, 8, Pattern, true), true, 8, 8},
       {"named-wrong.gif", bmp, true, 4, 3},
       {"exif.jpg", ExifOf(jpeg), false, 0, 0},
-      {"d.gif", fixtures::GifWithTransparency(1, 0, false, false), false, 0, 0},
+      {"d.gif", fixtures::GifWithTransparency(1, 0, false, false), true, 2, 2},
       {"e.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + std::string(40, '\0'), false,
        0, 0},
       {"f.png",
@@ -59,8 +65,20 @@ TEST(LoadBitmapFile, LoadsBmpAndJfifOnlyAndNeverFails) {
            std::string("\0\0\0\x01tRNS\0", 9) + std::string(4, '\0'),
        false, 0, 0},
       {"header-cut.bmp", bmp.substr(0, 30), false, 0, 0},
-      // Rows cut short still give the picture, as far as it goes.
-      {"pixels-cut.bmp", bmp.substr(0, 60), true, 4, 3},
+      {"top-down.bmp", fixtures::Bmp24(4, 3, Pattern, true), true, 4, 3},
+      // Uncompressed rows must be in the file; only the last row's padding may be missing.
+      {"pixels-cut.bmp", bmp.substr(0, 60), false, 0, 0},
+      {"last-row-unpadded.bmp", unpadded.substr(0, unpadded.size() - 1), true, 5, 2},
+      {"tall-and-thin.bmp", fixtures::BmpClaiming(3, 5963778, 24, 0, std::string(52, 'x')), false,
+       0, 0},
+      {"wide-and-short.bmp", fixtures::BmpClaiming(3000, 2, 24, 0, std::string(9000, 'x')), false,
+       0, 0},
+      // Two bytes of runs give at most 255 pixels.
+      {"rle.bmp", fixtures::BmpClaiming(4, 3, 8, 1, std::string("\4\1\0\0\4\2\0\0\4\3\0\1", 12)),
+       true, 4, 3},
+      {"rle-ending-at-once.bmp", fixtures::BmpClaiming(4096, 4096, 8, 1, std::string("\0\1", 2)),
+       false, 0, 0},
+      {"rle-over-the-cap.bmp", fixtures::BmpClaiming(4097, 4096, 8, 1, rleRows), false, 0, 0},
       {"empty.bmp", "", false, 0, 0},
       {"huge.bmp", fixtures::BmpHeaderOnly(100000, 100000), false, 0, 0},
       {"huge-top-down.bmp", fixtures::BmpHeaderOnly(100000, -100000), false, 0, 0},
@@ -96,22 +114,31 @@ TEST(LoadBitmapFile, TruncatedJpegDoesNotCrash) {
 }
 
 TEST(LoadBitmapFile, KeepsThePixelsOnATrueColourDisplay) {
+  const auto diagonal = [](int x, int y) { return uint8_t(x == y ? x % 3 : 0); };
+  const auto paletted = [&](int x, int y) {
+    const int i = diagonal(x, y);
+    return Pattern(i, i);
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::function<TColor(int, int)> expected;
+  };
+  const Case cases[] = {
+      {"p.bmp", fixtures::Bmp24(4, 3, Pattern), Pattern},
+      // Rows stored top-down come out the right way up.
+      {"t.bmp", fixtures::Bmp24(4, 3, Pattern, true), Pattern},
+      {"q.bmp", fixtures::Bmp8(4, 3, {Pattern(0, 0), Pattern(1, 1), Pattern(2, 2)}, diagonal),
+       paletted},
+  };
   fixtures::TempDir dir;
-  for (const char* name : {"p.bmp", "q.bmp"}) {
-    const std::string bytes =
-        std::string(name) == "p.bmp"
-            ? fixtures::Bmp24(4, 3, Pattern)
-            : fixtures::Bmp8(4, 3, {Pattern(0, 0), Pattern(1, 1), Pattern(2, 2)},
-                             [](int x, int y) { return uint8_t(x == y ? x % 3 : 0); });
-    std::unique_ptr<TBitmap> bitmap = LoadBitmapFile(dir.Write(name, bytes), true);
-    ASSERT_NE(bitmap, nullptr) << name;
+  for (const Case& c : cases) {
+    std::unique_ptr<TBitmap> bitmap = LoadBitmapFile(dir.Write(c.name, c.bytes), true);
+    ASSERT_NE(bitmap, nullptr) << c.name;
     TPixelReader pixels(*bitmap);
     for (int y = 0; y < 3; ++y) {
       for (int x = 0; x < 4; ++x) {
-        const TColor expected = std::string(name) == "p.bmp"
-                                    ? Pattern(x, y)
-                                    : Pattern(x == y ? x % 3 : 0, x == y ? x % 3 : 0);
-        EXPECT_EQ(pixels.Pixel(x, y), expected) << name << " " << x << "," << y;
+        EXPECT_EQ(pixels.Pixel(x, y), c.expected(x, y)) << c.name << " " << x << "," << y;
       }
     }
   }
@@ -161,14 +188,41 @@ TEST(LoadImageAndMask, MasksAPalettePicture) {
   EXPECT_EQ(m.Pixel(0, 0), clBlack);
 }
 
-TEST(LoadImageAndMask, AGifIsRecognisedButNotYetShown) {
+// A GIF shows its first frame with its transparent colour in the transparent pixels; named
+// ".gif", that colour is masked.
+TEST(LoadImageAndMask, AGifShowsItsFirstFrameWithTheTransparentColourMasked) {
+  fixtures::gif::Picture gif;
+  gif.Width = 3;
+  gif.Height = 2;
+  gif.GlobalTable = {clRed, clLime, clBlue, clYellow};
+  gif.Frames = {fixtures::gif::FrameOf(0, 0, 3, 2, [](int x, int y) { return (x + y) % 3; }),
+                fixtures::gif::SolidFrame(0, 0, 3, 2, 3)};
+  gif.Frames[0].Transparent = 1;
   fixtures::TempDir dir;
-  const std::string file = dir.Write("t.gif", fixtures::GifWithTransparency(1, 1, true, false));
-  TransparencyKind kind = NotTransp;
-  std::unique_ptr<TBitmap> mask;
-  EXPECT_EQ(LoadImageAndMask(file, kind, mask), nullptr);
-  EXPECT_EQ(kind, TrGif);
-  EXPECT_EQ(mask, nullptr);
+  const std::string bytes = fixtures::gif::Encode(gif);
+  struct GifFileCase {
+    const char* name;
+    TransparencyKind kind;
+    bool masked;
+  };
+  for (const GifFileCase& c :
+       {GifFileCase{"t.gif", TrGif, true}, GifFileCase{"t.img", NotTransp, false}}) {
+    TransparencyKind kind = NotTransp;
+    std::unique_ptr<TBitmap> mask;
+    std::unique_ptr<TBitmap> bitmap = LoadImageAndMask(dir.Write(c.name, bytes), kind, mask);
+    ASSERT_NE(bitmap, nullptr) << c.name;
+    EXPECT_EQ(kind, c.kind) << c.name;
+    ASSERT_EQ(mask != nullptr, c.masked) << c.name;
+    TPixelReader pixels(*bitmap);
+    for (int y = 0; y < 2; ++y) {
+      for (int x = 0; x < 3; ++x) {
+        EXPECT_EQ(pixels.Pixel(x, y), gif.GlobalTable[size_t((x + y) % 3)]) << c.name;
+        if (mask) {
+          EXPECT_EQ(TPixelReader(*mask).Pixel(x, y), (x + y) % 3 == 1 ? clWhite : clBlack);
+        }
+      }
+    }
+  }
 }
 
 std::unique_ptr<TMemoryStream> StreamOf(const std::string& bytes) {

@@ -16,7 +16,7 @@ void Put(std::string& s, uint32_t value, int bytes) {
 }
 
 std::string BmpHeaders(int32_t width, int32_t height, int bitCount, uint32_t tableBytes,
-                       uint32_t imageBytes) {
+                       uint32_t imageBytes, uint32_t compression = 0) {
   std::string s = "BM";
   Put(s, 14 + 40 + tableBytes + imageBytes, 4);
   Put(s, 0, 4);
@@ -26,7 +26,7 @@ std::string BmpHeaders(int32_t width, int32_t height, int bitCount, uint32_t tab
   Put(s, static_cast<uint32_t>(height), 4);
   Put(s, 1, 2);
   Put(s, static_cast<uint32_t>(bitCount), 2);
-  Put(s, 0, 4);
+  Put(s, compression, 4);
   Put(s, imageBytes, 4);
   Put(s, 2835, 4);
   Put(s, 2835, 4);
@@ -37,10 +37,12 @@ std::string BmpHeaders(int32_t width, int32_t height, int bitCount, uint32_t tab
 
 }  // namespace
 
-std::string Bmp24(int width, int height, const PixelFn& pixel) {
+std::string Bmp24(int width, int height, const PixelFn& pixel, bool topDown) {
   const int row = ((24 * width + 31) / 32) * 4;
-  std::string s = BmpHeaders(width, height, 24, 0, static_cast<uint32_t>(row * height));
-  for (int y = height - 1; y >= 0; --y) {
+  std::string s =
+      BmpHeaders(width, topDown ? -height : height, 24, 0, static_cast<uint32_t>(row * height));
+  for (int i = 0; i < height; ++i) {
+    const int y = topDown ? i : height - 1 - i;
     std::string line;
     for (int x = 0; x < width; ++x) {
       const TColor c = pixel(x, y);
@@ -78,6 +80,15 @@ std::string Bmp8(int width, int height, const std::vector<TColor>& table,
 
 std::string BmpHeaderOnly(int32_t width, int32_t height) {
   return BmpHeaders(width, height, 24, 0, 0);
+}
+
+std::string BmpClaiming(int32_t width, int32_t height, int bitCount, uint32_t compression,
+                        const std::string& body) {
+  const uint32_t table = bitCount <= 8 ? 4u << bitCount : 0;
+  std::string s =
+      BmpHeaders(width, height, bitCount, table, static_cast<uint32_t>(body.size()), compression);
+  s.append(table, '\0');
+  return s + body;
 }
 
 std::string Jpeg(int width, int height, const PixelFn& pixel, bool grayscale, int quality) {

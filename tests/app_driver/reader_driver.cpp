@@ -1,0 +1,83 @@
+// The reader with a scripted user, for tests that run it as a process and kill it: it starts
+// as the reader does (single-instance guard, the five windows, the message loop) on the
+// program folder it is given, then acts as told.
+//
+//   reader_driver <program folder> add <book> <entry>... [wait | kill-at-close <step>]
+//       opens the book, shows each contents entry and adds it as a bookmark, prints "added",
+//       then keeps running until killed (wait) or closes the main window and kills itself at
+//       that step of writing the bookmarks file (see platform::TReplaceStep).
+//   reader_driver <program folder> list
+//       prints the bookmarks read at start, one name per line, then "end", and closes.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/main_form.h"
+#include "app/program_main.h"
+#include "app/single_instance.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/locations.h"
+
+namespace {
+
+void Choose(TListBox* list, const std::string& entry) {
+  list->SetItemIndex(list->Items()->IndexOf(entry));
+  if (list->ItemIndex() < 0) {
+    std::fprintf(stderr, "no entry %s among", entry.c_str());
+    for (int k = 0; k < list->Count(); ++k)
+      std::fprintf(stderr, " [%s]", list->Items()->Strings(k).c_str());
+    std::fprintf(stderr, "\n");
+    std::exit(2);
+  }
+  list->OnClick(list);
+}
+
+void Say(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  platform::SetAppFolder(args[0]);
+  platform::KeepDevicePixels();
+  platform::InitApplication(argc, argv);
+  InitSingleInstance();
+  // Message boxes would wait for a user: they are written out instead.
+  platform::SetMessageHandler([](const std::string& text) { Say("message: " + text); });
+  platform::PostCall([args] {
+    TMainForm* form = MainForm;
+    if (args[1] == "list") {
+      for (int k = 0; k < form->DesignListBox4->Count(); ++k)
+        Say(form->DesignListBox4->Items()->Strings(k));
+      Say("end");
+      form->Close();
+      return;
+    }
+    size_t i = 3;
+    Choose(form->ListBoxContent, args[2]);
+    for (; i < args.size() && args[i] != "wait" && args[i] != "kill-at-close"; ++i) {
+      Choose(form->ListBoxContent, args[i]);
+      form->AddBookMark();
+    }
+    Say("added");
+    if (i < args.size() && args[i] == "kill-at-close" && i + 1 < args.size()) {
+      const int step = std::atoi(args[i + 1].c_str());
+      platform::SetReplaceStepHook([step](platform::TReplaceStep s) {
+        if (int(s) == step) ::raise(SIGKILL);
+      });
+      form->Close();
+    }
+  });
+  const int code = ProgramMain();
+  ReleaseSingleInstance();
+  return code;
+}
