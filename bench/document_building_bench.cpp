@@ -24,13 +24,14 @@ void BM_AddParagraphs(benchmark::State& state) {
   TProperties style;
   style.Slots[piFontFamily] = TPropertyValue::Text("Arial");
   style.Slots[piFontSize] = TPropertyValue::Real(12);
+  TLinkSerialCounter serials;
   TUrlTarget link;
-  link.SetLink("next.htm", "");
+  link.SetLink("next.htm", "", serials);
   for (auto _ : state) {
-    TSectionList doc(nullptr, nullptr);
+    TSectionList doc;
     for (int i = 0; i < paragraphs; ++i) {
       TAttributeList attributes;
-      attributes.Add(new TAttribute(IdAttributeSymbol, 0, "p" + std::to_string(i)));
+      attributes.Add(new TAttribute(symID, 0, "p" + std::to_string(i)));
       auto* section = new TSection(&doc, &attributes, &style, &link, nullptr);
       if (i % 2 == 0) {
         TokenObj token;

@@ -20,12 +20,12 @@ std::string LargePage(int paragraphs) {
 
 void BM_ParseLargePage(benchmark::State& state) {
   const std::string page = LargePage(static_cast<int>(state.range(0)));
+  THtmlReader reader;
   for (auto _ : state) {
-    auto doc = std::make_unique<TSectionList>(nullptr, nullptr);
+    auto doc = std::make_unique<TSectionList>();
     doc->SetDefaults("MS Sans Serif", "Courier New", 10, clBlack, clBlue, clPurple, clBlue, clWhite,
                      false, true, DEFAULT_CHARSET, 5, 10);
-    ParseHtmlFromBuffer(doc.get(), page.data(), static_cast<int>(page.size()), nullptr, nullptr,
-                        nullptr);
+    reader.ParseHtmlFromBuffer(doc.get(), page.data(), static_cast<int>(page.size()));
     benchmark::DoNotOptimize(doc->Count());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *

@@ -20,23 +20,23 @@ std::unique_ptr<TProperties> Entry(const char* name, bool ownColor) {
 }
 
 // A fresh stack: the default entry, <u>, then n times <i>.
-void OpenItalicsUnderUnderline(int n) {
-  StyleStack.Clear();
-  StyleStack.Push(Entry("default", true));
-  StyleStack.Push(Entry("u", false));
-  for (int k = 0; k < n; ++k) StyleStack.Push(Entry("i", true));
+void OpenItalicsUnderUnderline(TPropStack& stack, int n) {
+  stack.Clear();
+  stack.Push(Entry("default", true));
+  stack.Push(Entry("u", false));
+  for (int k = 0; k < n; ++k) stack.Push(Entry("i", true));
 }
 
 // <u>, n times <i>, n times <b>, then n times </i>.
 void BM_OutOfOrderCloses(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  TPropStack stack;
   for (auto _ : state) {
-    OpenItalicsUnderUnderline(n);
-    for (int k = 0; k < n; ++k) StyleStack.Push(Entry("b", false));
-    for (int k = 0; k < n; ++k) PopPropertiesFor("i");
-    benchmark::DoNotOptimize(StyleStack.Count());
+    OpenItalicsUnderUnderline(stack, n);
+    for (int k = 0; k < n; ++k) stack.Push(Entry("b", false));
+    for (int k = 0; k < n; ++k) stack.PopFor("i");
+    benchmark::DoNotOptimize(stack.Count());
   }
-  StyleStack.Clear();
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_OutOfOrderCloses)->Arg(250)->Arg(500)->Arg(1000)->Arg(1900)->Complexity();
@@ -44,15 +44,15 @@ BENCHMARK(BM_OutOfOrderCloses)->Arg(250)->Arg(500)->Arg(1000)->Arg(1900)->Comple
 // <u>, n times <i>, then n times (<b> </i>): every close passes the new entry.
 void BM_InterleavedCloses(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  TPropStack stack;
   for (auto _ : state) {
-    OpenItalicsUnderUnderline(n);
+    OpenItalicsUnderUnderline(stack, n);
     for (int k = 0; k < n; ++k) {
-      StyleStack.Push(Entry("b", false));
-      PopPropertiesFor("i");
+      stack.Push(Entry("b", false));
+      stack.PopFor("i");
     }
-    benchmark::DoNotOptimize(StyleStack.Count());
+    benchmark::DoNotOptimize(stack.Count());
   }
-  StyleStack.Clear();
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_InterleavedCloses)->Arg(250)->Arg(500)->Arg(1000)->Arg(1900)->Complexity();

@@ -16,7 +16,7 @@ namespace {
 
 void BM_LayoutLongParagraph(benchmark::State& state) {
   const int words = int(state.range(0));
-  TSectionList doc(nullptr, nullptr);
+  TSectionList doc;
   TProperties style;
   style.Slots[piFontFamily] = TPropertyValue::Text("Arial");
   style.Slots[piFontSize] = TPropertyValue::Real(12);

@@ -8,12 +8,8 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "html/core/attributes.h"
 #include "html/document/section_list.h"
-#include "html/reader/html_chars.h"
 #include "html/reader/html_reader.h"
-#include "html/reader/html_tokens.h"
-#include "html/reader/style_stack.h"
 #include "platform/application.h"
 #include "platform/canvas.h"
 
@@ -21,41 +17,55 @@ namespace {
 
 const char kIncluded[] = "<b>in&amp;</b><!--#x--><div>";
 
-void IncludeSomething(TObject*, const std::string&, TStringList*, const char*& buffer,
-                      int& length) {
-  buffer = kIncluded;
-  length = sizeof(kIncluded) - 1;
-}
+// A host with every event: includes give a small text, scripts are collected.
+class TFuzzHost : public THtmlReaderHost {
+ public:
+  bool HandlesIncludes() override { return true; }
+  void IncludeRequest(const std::string&, TStringList*, const char*& Buffer,
+                      int& BuffSize) override {
+    Buffer = kIncluded;
+    BuffSize = sizeof(kIncluded) - 1;
+  }
+  bool HandlesScripts() override { return true; }
+};
+
+// The token layer alone, with include directives read.
+class TFuzzTokens : public THtmlTokenizer {
+ protected:
+  bool HandlesIncludes() const override { return true; }
+  void IncludeRequest(const std::string&, TStringList*, const char*& Buffer, int& Size) override {
+    Buffer = kIncluded;
+    Size = sizeof(kIncluded) - 1;
+  }
+};
 
 void FuzzTokens(const std::string& text) {
-  TAttributeList attributes;
-  BeginCharReading(text, 0);
-  TagAttributes = &attributes;
-  OnInclude = IncludeSomething;
+  TFuzzTokens tokens;
+  tokens.BeginTokenReading(text, bmFile);
   try {
-    NextChar();
+    tokens.NextChar();
     // Each token consumes at least one character, so the count is bounded.
     for (std::size_t n = 0; n <= 4 * text.size() + 64; ++n) {
-      NextToken();
-      if (CurSymbol == symEof) break;
-      if (CurToken.Text.size() != CurToken.Positions.size()) std::abort();
+      tokens.NextToken();
+      if (tokens.CurSymbol == symEof) break;
+      if (tokens.CurToken.Text.size() != tokens.CurToken.Positions.size()) std::abort();
     }
   } catch (const EParseError&) {
   }
-  OnInclude = nullptr;
-  TagAttributes = nullptr;
-  MainText = {};
+  tokens.EndTokenReading();
 }
 
 void FuzzDocument(const std::string& text, int width) {
-  auto doc = std::make_unique<TSectionList>(nullptr, nullptr);
+  auto doc = std::make_unique<TSectionList>();
   doc->SetDefaults("MS Sans Serif", "Courier New", 10, clBlack, clBlue, clPurple, clBlue, clWhite,
                    false, true, DEFAULT_CHARSET, 5, 10);
-  doc->OnScript = [](TObject*, const std::string&, const std::string&, const std::string&) {};
-  ParseHtmlFromBuffer(doc.get(), text.data(), static_cast<int>(text.size()), IncludeSomething,
-                      nullptr, nullptr);
-  // The parse leaves nothing of its own behind.
-  if (StyleStack.Count() != 0 || TagAttributes != nullptr) std::abort();
+  TFuzzHost host;
+  THtmlReader reader(&host);
+  reader.ParseHtmlFromBuffer(doc.get(), text.data(), static_cast<int>(text.size()));
+  // The read leaves nothing of its own behind.
+  if (reader.StyleStack.Count() != 0 || reader.TagAttributes != nullptr ||
+      reader.CurSection != nullptr || reader.NestingDepth != 0)
+    std::abort();
   int maxWidth = 0, curs = 0;
   doc->ComputeLayout(platform::ScreenCanvas(), 0, width, 400, maxWidth, curs);
   doc->ClearDocument();

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     TColor Color;
     ParseColor(Text, I % 2 == 0, Color);
     LengthToPixels(Text, I % 3 == 0, static_cast<int32_t>(I) * 1000 - 30000, 12, 6, AutoLength);
-    FontSizeToPoints(Text, 1e300);
+    FontSizeToPoints(Text, 1e300, 1e300);
     const std::string& Next = L[(I + 1) % L.size()];
     Styles.SetRuleProperty(Text, CssPropertyNames[I % CssPropertyCount], Next);
   }

@@ -10,12 +10,11 @@
 
 #include "fuzz_support.h"
 #include "html/core/attributes.h"
+#include "html/core/html_symbols.h"
 #include "html/core/token_obj.h"
 #include "html/document/indent_manager.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
-#include "html/reader/html_chars.h"
-#include "html/reader/html_symbols.h"
 #include "html/style/properties.h"
 #include "platform/bitmap.h"
 
@@ -44,7 +43,7 @@ std::unique_ptr<TAttributeList> PictureAttributes(Input& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Input in{data, size};
-  TSectionList doc(nullptr, nullptr);
+  TSectionList doc;
   TProperties style;
   style.Slots[piFontFamily] = TPropertyValue::Text("Arial");
   style.Slots[piFontSize] = TPropertyValue::Real(4 + in.Next(30));
@@ -52,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::unique_ptr<TAttributeList>> keep;
   int pos = 0;
   while (in.More() && section.PosCount < 4000) {
-    NoWrapMode = in.Next(2) != 0;
+    section.NoWrapMode = in.Next(2) != 0;
     switch (in.Next(8)) {
       case 0:
         keep.push_back(PictureAttributes(in));
@@ -62,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         section.AppendFormControl(symInput, &doc, nullptr, nullptr, pos++);
         break;
       case 2:
-        SubSupState = std::uint8_t(in.Next(3));
+        section.SubSupState = TScriptShift(in.Next(3));
         section.SwitchFont(&style);
-        SubSupState = 0;
+        section.SubSupState = scNormal;
         break;
       default: {
         TokenObj token;
@@ -75,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
-  NoWrapMode = false;
+  section.NoWrapMode = false;
   TBitmap bitmap;
   bitmap.SetSize(64, 64);
   IndentManager indents;

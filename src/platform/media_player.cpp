@@ -63,7 +63,7 @@ class VideoSurface : public QWidget {
 }  // namespace
 
 struct MediaPlayerImpl {
-  explicit MediaPlayerImpl(TMediaPlayer* owner) : owner(owner) {
+  explicit MediaPlayerImpl(TMediaPlayer* control) : owner(control) {
     QObject::connect(&sink, &QVideoSink::videoFrameChanged, &context,
                      [this](const QVideoFrame& frame) { FrameArrived(frame); });
     MakePlayer();

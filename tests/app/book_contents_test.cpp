@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 A("HELLO. world") + A("hello. World")}},
             true,
             {{"\xD0\xEE\xEC\xE0\xF8\xEA\xE0 \xE0\xEF\xF2\xE5\xF7\xED\xE0\xFF", "index1.htm"}}}),
-    [](const auto& info) { return "Case" + std::to_string(info.index); });
+    [](const auto& caseInfo) { return "Case" + std::to_string(caseInfo.index); });
 
 TEST(BookPagesTest, FindsPagesInOneListingAndSkipsFolders) {
   TProgramFolder folder;

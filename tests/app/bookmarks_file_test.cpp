@@ -99,15 +99,15 @@ TEST_F(PutBookMarkKeysTest, TheNextReadFindsExactlyWhatWasPut) {
        "Link0=a;1;\\x\r\nLink1=b;2;\\y\r\n",
        2},
   };
-  for (Case& c : cases) {
-    ini_.SetText("[Other]\r\nLink0=keep\r\n[Book]\r\n" + c.section + "[Last]\r\nk=v\r\n");
-    PutBookMarkKeys(ini_, "book", c.marks, c.owned);
-    EXPECT_EQ(ini_.Text(), "[Other]\r\nLink0=keep\r\n[Book]\r\n" + c.after + "[Last]\r\nk=v\r\n")
-        << c.name;
+  for (Case& test : cases) {
+    ini_.SetText("[Other]\r\nLink0=keep\r\n[Book]\r\n" + test.section + "[Last]\r\nk=v\r\n");
+    PutBookMarkKeys(ini_, "book", test.marks, test.owned);
+    EXPECT_EQ(ini_.Text(), "[Other]\r\nLink0=keep\r\n[Book]\r\n" + test.after + "[Last]\r\nk=v\r\n")
+        << test.name;
     const std::vector<TBookMark> read = ReadBookMarkKeys(ini_, "BOOK");
-    EXPECT_EQ(int(read.size()), c.readBack) << c.name;
-    for (size_t k = 0; k < read.size() && k < c.marks.size(); ++k)
-      EXPECT_EQ(read[k], c.marks[k]) << c.name;
+    EXPECT_EQ(int(read.size()), test.readBack) << test.name;
+    for (size_t k = 0; k < read.size() && k < test.marks.size(); ++k)
+      EXPECT_EQ(read[k], test.marks[k]) << test.name;
   }
 }
 

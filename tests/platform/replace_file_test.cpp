@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -126,8 +127,10 @@ TEST_F(ReplaceFileTest, LeftoversOfDeadWritersGoThoseOfLiveOnesStay) {
        {dead, own, live, std::string("m.ini.~12x"), std::string("other.ini.~999999999")})
     std::ofstream(dir_ / n) << "left";
   ASSERT_TRUE(platform::ReplaceFileBytes(file.string(), "new"));
-  EXPECT_EQ(Names(dir_),
-            (std::vector<std::string>{"m.ini", "m.ini.~12x", live, "other.ini.~999999999"}));
+  // Names() sorts, and where the live writer's name sorts depends on its process id.
+  std::vector<std::string> expected{"m.ini", "m.ini.~12x", live, "other.ini.~999999999"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(dir_), expected);
 }
 
 }  // namespace

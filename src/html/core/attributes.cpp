@@ -1,9 +1,6 @@
 #include "html/core/attributes.h"
 
-#include "html/style/properties.h"
 #include "platform/code_page.h"
-
-TInlineStyleParser ParseInlineStyleHook = nullptr;
 
 TAttributeList::TAttributeList() = default;
 
@@ -14,7 +11,7 @@ void TAttributeList::Clear() {
   TFreeList<TAttribute>::Clear();
 }
 
-bool TAttributeList::FindAttribute(uint8_t Symbol, TAttribute*& Attribute) const {
+bool TAttributeList::FindAttribute(THtmlSymbol Symbol, TAttribute*& Attribute) const {
   for (TAttribute* A : *this) {
     if (A->Symbol == Symbol) {
       Attribute = A;
@@ -27,22 +24,14 @@ bool TAttributeList::FindAttribute(uint8_t Symbol, TAttribute*& Attribute) const
 
 std::string TAttributeList::ClassValue() const {
   TAttribute* A = nullptr;
-  if (!FindAttribute(ClassAttributeSymbol, A)) return std::string();
+  if (!FindAttribute(symClass, A)) return std::string();
   return platform::LowerCase1251(A->Value);
 }
 
 std::string TAttributeList::IdValue() {
   if (!FCachedId.empty()) return FCachedId;
   TAttribute* A = nullptr;
-  if (!FindAttribute(IdAttributeSymbol, A)) return std::string();
+  if (!FindAttribute(symID, A)) return std::string();
   FCachedId = platform::LowerCase1251(A->Value);
   return FCachedId;
-}
-
-TProperties* TAttributeList::ParseStyleAttribute() {
-  TAttribute* A = nullptr;
-  if (!FindAttribute(StyleAttributeSymbol, A)) return nullptr;
-  FParsedStyle = std::make_unique<TProperties>();
-  if (ParseInlineStyleHook) ParseInlineStyleHook(A->Value, *FParsedStyle);
-  return FParsedStyle.get();
 }

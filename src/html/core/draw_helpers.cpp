@@ -1,6 +1,5 @@
 #include "html/core/draw_helpers.h"
 
-#include "html/document/section_list.h"
 #include "platform/canvas.h"
 
 namespace {
@@ -93,12 +92,10 @@ void DrawControlFrame(TCanvas* Canvas, int Left, int Top, int Right, int Bottom,
   Pen->Width = SavedPenWidth;
 }
 
-void DrawBevelBorder(TSectionList* Document, TCanvas* Canvas, int Left, int Top, int Right,
-                     int Bottom, bool Raised) {
-  if (Top < -200) Top = -200;
-  if (Bottom > 3000) Bottom = 3000;
-  const bool PrintCopy = Document && Document->IsPrintCopy;
-  const TColor Background = Document ? Document->BackgroundColor : clWhite;
+void DrawBevelBorder(TCanvas* Canvas, int Left, int Top, int Right, int Bottom, bool Raised,
+                     bool PrintCopy, TColor Background) {
+  if (Top < BevelTopLimit) Top = BevelTopLimit;
+  if (Bottom > BevelBottomLimit) Bottom = BevelBottomLimit;
   const bool LightBackground =
       PrintCopy || (Background & 0xFFFFFF) == 0xFFFFFF ||
       (Background == clWindow && (GetSysColor(COLOR_WINDOW) & 0xFFFFFF) == 0xFFFFFF);

@@ -3,8 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/types.h"
+
 class TCanvas;
-class TSectionList;
 
 // Width in pixels of Count characters in the canvas's current font.
 int TextExtentOf(TCanvas* Canvas, const char* Chars, int Count);
@@ -20,6 +21,10 @@ void DrawWrappedText(TCanvas* Canvas, int Left, int Top, int Right, int Bottom,
 void DrawControlFrame(TCanvas* Canvas, int Left, int Top, int Right, int Bottom, bool Raised);
 
 // The bevelled border of tables, cells and bordered pictures, in the canvas
-// pen's width and style.
-void DrawBevelBorder(TSectionList* Document, TCanvas* Canvas, int Left, int Top, int Right,
-                     int Bottom, bool Raised);
+// pen's width and style, for a document (or its print copy) with that
+// background colour. Top and bottom are held within BevelTopLimit and
+// BevelBottomLimit.
+constexpr int BevelTopLimit = -200;
+constexpr int BevelBottomLimit = 3000;
+void DrawBevelBorder(TCanvas* Canvas, int Left, int Top, int Right, int Bottom, bool Raised,
+                     bool PrintCopy, TColor Background);

@@ -28,7 +28,6 @@ class TPtrList : public TObject {
     return Count() - 1;
   }
   void Insert(int Index, T* Item) { FItems.insert(FItems.begin() + Index, Item); }
-  void SetItem(int Index, T* Item) { FItems[static_cast<std::size_t>(Index)] = Item; }
   // Takes the entry out without freeing what it points to.
   void Delete(int Index) { FItems.erase(FItems.begin() + Index); }
   int IndexOf(const T* Item) const {
@@ -82,11 +81,5 @@ class TFreeList : public TPtrList<T> {
     std::vector<T*> Items;
     Items.swap(this->FItems);
     for (T* Item : Items) delete Item;
-  }
-  // Frees the item at Index and takes it out of the list.
-  void FreeItem(int Index) {
-    T* Item = this->Items(Index);
-    this->Delete(Index);
-    delete Item;
   }
 };

@@ -1,13 +1,17 @@
 #include "html/core/url_target.h"
 
-int32_t LinkSerialCounter = 10;
+int32_t TLinkSerialCounter::Take() {
+  const int32_t Serial = FNext;
+  // The counter wraps instead of overflowing on pages with billions of links.
+  FNext = static_cast<int32_t>(static_cast<uint32_t>(FNext) + 1u);
+  return Serial;
+}
 
-void TUrlTarget::SetLink(const std::string& AUrl, const std::string& ATarget) {
+void TUrlTarget::SetLink(const std::string& AUrl, const std::string& ATarget,
+                         TLinkSerialCounter& Serials) {
   Url = AUrl;
   Target = ATarget;
-  Serial = LinkSerialCounter;
-  // The counter wraps instead of overflowing on pages with billions of links.
-  LinkSerialCounter = static_cast<int32_t>(static_cast<uint32_t>(LinkSerialCounter) + 1u);
+  Serial = Serials.Take();
 }
 
 void TUrlTarget::CopyLink(const TUrlTarget& Source) {

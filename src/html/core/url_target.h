@@ -3,11 +3,19 @@
 #include <cstdint>
 #include <string>
 
-// Serial handed to the next link element; starts at 10 and is never reset.
-extern int32_t LinkSerialCounter;
+// Hands out the serials of link elements: the first is 10, each next one more.
+// Every piece of one link element carries the same serial, so that hovering
+// can light all of them together; the reader keeps one counter for its life.
+class TLinkSerialCounter {
+ public:
+  explicit TLinkSerialCounter(int32_t First = 10) : FNext(First) {}
+  int32_t Take();
 
-// Destination of one link. Every piece of one link element carries the same
-// serial, so that hovering can light all of them together.
+ private:
+  int32_t FNext;
+};
+
+// Destination of one link.
 class TUrlTarget {
  public:
   std::string Url;
@@ -16,7 +24,8 @@ class TUrlTarget {
 
   TUrlTarget() = default;
 
-  void SetLink(const std::string& AUrl, const std::string& ATarget);
+  // Stores both and takes the next serial.
+  void SetLink(const std::string& AUrl, const std::string& ATarget, TLinkSerialCounter& Serials);
   void CopyLink(const TUrlTarget& Source);
   void ClearLink();
 };

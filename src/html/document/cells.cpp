@@ -43,15 +43,16 @@ int TCellBasic::ComputeLayout(TCanvas* Canvas, int Y, int Width, int Height, int
     TSectionBase* Section = Items(I);
     int SectionWidth = 0;
     try {
-      int H = Section->ComputeLayout(Canvas, 0, Y + Total, 1000, 1000, Width, Height, Indents,
-                                     SectionWidth, Curs);
+      int H =
+          Section->ComputeLayout(Canvas, 0, Y + Total, CellPositionReference, CellPositionReference,
+                                 Width, Height, Indents, SectionWidth, Curs);
       Total += H;
       MaxWidth = std::max(MaxWidth, SectionWidth);
       ++I;
     } catch (const EProcessError& E) {
-      // The box is shown once layout is over; the section goes and the next
-      // one moves into its place.
-      if (Document) Document->QueueLayoutError(E.Message);
+      // The user hears of it once layout is over; the section goes and the
+      // next one moves into its place.
+      if (Document) Document->ReportLayoutError(E.Message);
       DropSection(I);
     }
   }
@@ -243,7 +244,7 @@ int TBlockCell::LayoutBlockCell(TCanvas* Canvas, int X, int Y, int HorzRef, int 
   FirstPos = Curs;
   MaxWidth = 0;
   LowestBottom = 0;
-  PaintTop = 990000;
+  PaintTop = NoPaintTop;
   PaintBottom = 0;
   int Total = 0;
   for (TSectionBase* Section : *this) {

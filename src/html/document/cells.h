@@ -7,6 +7,12 @@
 #include "html/document/section_base.h"
 #include "platform/types.h"
 
+// The origin that sections laid out straight in a cell get for boxes
+// positioned absolutely inside them.
+inline constexpr int CellPositionReference = 1000;
+// The paint top a block cell starts from before its children lower it.
+inline constexpr int NoPaintTop = 990000;
+
 // An ordered list of sections: the content of a table cell, of a box or of
 // the document itself. The sections are owned.
 class TCellBasic : public TFreeList<TSectionBase> {

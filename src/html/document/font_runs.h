@@ -11,6 +11,9 @@
 class TMyFont;
 class TSection;
 
+// Where a run's text stands against the line: inside SUB or SUP.
+enum TScriptShift : uint8_t { scNormal = 0, scSubscript = 1, scSuperscript = 2 };
+
 class TFontObj {
  public:
   TFontObj(TSection* section, int runStart, std::unique_ptr<TMyFont> font);
@@ -31,7 +34,7 @@ class TFontObj {
   int GlyphHeight = 0;
   int GlyphOverhang = 0;
   int GlyphDescent = 0;
-  uint8_t ScriptShift = 0;  // 0 normal, 1 subscript, 2 superscript
+  TScriptShift ScriptShift = scNormal;
   TUrlTarget RunLink;
   // Set while the run is listed in the document's LinkRuns, so that switching fonts
   // inside a link need not search that list.

@@ -31,10 +31,10 @@ void IndentManager::AddFloatingImage(int y, TFloatingObj* image) {
   }
 }
 
-void IndentManager::AddFloatingBlock(int y, int edge, int kind, int height) {
+void IndentManager::AddFloatingBlock(int y, int edge, ObjectAlignment side, int height) {
   const int bottom = Clamped(int64_t(y) + height);
-  if (kind == ALeft)
+  if (side == ALeft)
     AddLeftBand({Clamped(int64_t(edge) - LeftBase), y, bottom, nullptr, true});
-  else if (kind == ARight)
+  else if (side == ARight)
     AddRightBand({Clamped(int64_t(RightEdgeAt(y)) - edge), y, bottom, nullptr, true});
 }

@@ -3,6 +3,7 @@
 // floated blocks, which are placed against the edges the bands already give.
 
 #include "html/core/indent_manager.h"
+#include "html/core/layout_kinds.h"
 
 class TFloatingObj;
 
@@ -12,6 +13,6 @@ class IndentManager : public IndentManagerBasic {
   // other alignments register nothing.
   void AddFloatingImage(int y, TFloatingObj* image);
   // Registers a floated block from Y for its height: edge is its right outer edge
-  // for a left float (kind 5) and its outer width for a right float (kind 6).
-  void AddFloatingBlock(int y, int edge, int kind, int height);
+  // for a left float and its outer width for a right float.
+  void AddFloatingBlock(int y, int edge, ObjectAlignment side, int height);
 };

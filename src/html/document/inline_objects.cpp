@@ -5,11 +5,10 @@
 
 #include "html/core/attributes.h"
 #include "html/core/draw_helpers.h"
+#include "html/core/html_symbols.h"
 #include "html/document/section_list.h"
-#include "html/reader/html_symbols.h"
 #include "html/style/properties.h"
 #include "platform/canvas.h"
-#include "platform/control.h"
 
 namespace {
 
@@ -44,19 +43,21 @@ void ReadBoxAttributes(TFloatingObj& object, TAttributeList* attributes, int& wi
             percent = true;
           }
         } else {
-          width = std::clamp(a->IntValue, 0, 32000);
+          width = std::clamp(a->IntValue, 0, MaxObjectSize);
           percent = false;
         }
         break;
       case symHeight:
-        height = std::clamp(a->IntValue, 1, 32000);
+        height = std::clamp(a->IntValue, 1, MaxObjectSize);
         break;
       case symHSpace:
-        object.LeftSpace = std::min(40, a->IntValue == INT32_MIN ? 40 : std::abs(a->IntValue));
+        object.LeftSpace = std::min(
+            MaxObjectSpace, a->IntValue == INT32_MIN ? MaxObjectSpace : std::abs(a->IntValue));
         hspaceGiven = true;
         break;
       case symVSpace:
-        object.TopSpace = std::min(40, a->IntValue == INT32_MIN ? 40 : std::abs(a->IntValue));
+        object.TopSpace = std::min(
+            MaxObjectSpace, a->IntValue == INT32_MIN ? MaxObjectSpace : std::abs(a->IntValue));
         break;
       default:
         break;
@@ -92,7 +93,7 @@ TImageObj::TImageObj(TSectionList* document, int position, TAttributeList* attri
   bool hspaceGiven = false;
   ReadBoxAttributes(*this, attributes, SpecifiedWidth, SpecifiedHeight, WidthInPercent,
                     hspaceGiven);
-  if (!hspaceGiven) LeftSpace = IsFloat() ? 3 : 0;
+  if (!hspaceGiven) LeftSpace = IsFloat() ? FloatSpace : 0;
   RightSpace = LeftSpace;
   BottomSpace = TopSpace;
   if (attributes && document && document->Names) {
@@ -111,11 +112,12 @@ TImageObj::TImageObj(TSectionList* document, const TImageObj& source)
 void TImageObj::ApplyImageStyle(TProperties* style) {
   if (!style) return;
   for (int pass = 0; pass < 2; ++pass) {
-    int code;
-    if (style->VerticalAlignment(code)) Alignment = ObjectAlignment(code);
-    if (style->FloatSide(code) && (code == ALeft || code == ARight)) {
-      if (pass == 0 && RightSpace == 0) LeftSpace = RightSpace = 3;
-      Alignment = ObjectAlignment(code);
+    ObjectAlignment align;
+    if (style->VerticalAlignment(align)) Alignment = align;
+    ObjectAlignment side;
+    if (style->FloatSide(side) && (side == ALeft || side == ARight)) {
+      if (pass == 0 && RightSpace == 0) LeftSpace = RightSpace = FloatSpace;
+      Alignment = side;
     }
   }
 }
@@ -163,7 +165,7 @@ TPanelObj::TPanelObj(TSectionList* document, int position, TAttributeList* attri
   TextPosition = position;
   ObjectWidth = 30;
   ObjectHeight = 20;
-  LeftSpace = 3;
+  LeftSpace = FloatSpace;
   int width = 30, height = 20;
   bool percent = false, hspaceGiven = false;
   ReadBoxAttributes(*this, attributes, width, height, percent, hspaceGiven);

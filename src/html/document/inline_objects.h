@@ -12,29 +12,25 @@
 
 #include "html/core/free_list.h"
 #include "html/core/id_objects.h"
+#include "html/core/layout_kinds.h"
 #include "platform/types.h"
 
 class TAttributeList;
 class TCanvas;
 class TProperties;
 class TCellBasic;
-class TControl;
 class TFontObj;
 class TSectionList;
 
-// Place of an inline object on its line.
-enum ObjectAlignment : uint8_t {
-  ANone = 0,
-  ATop = 1,
-  AMiddle = 2,
-  ABaseline = 3,
-  ABottom = 4,
-  ALeft = 5,
-  ARight = 6,
-};
-
 // Answer of the distance queries when no object or control follows.
 inline constexpr int NoFurtherObject = 9999;
+// A page may ask for any size; WIDTH and HEIGHT are held within this, so that
+// sums of sizes stay in range.
+inline constexpr int MaxObjectSize = 32000;
+// HSPACE and VSPACE are held within this.
+inline constexpr int MaxObjectSpace = 40;
+// The room left beside a floating picture or panel when none is asked for.
+inline constexpr int FloatSpace = 3;
 
 class TFloatingObj : public TIDObject {
  public:
@@ -128,6 +124,19 @@ enum TFormControlKind : uint8_t {
   fcTextArea,
 };
 
+// The window control that shows a form control on screen; the form-control
+// code has it made for the control and keeps it.
+class THostedControl {
+ public:
+  virtual ~THostedControl() = default;
+  virtual void SetBounds(int Left, int Top, int Width, int Height) = 0;
+  virtual bool Visible() const = 0;
+  virtual void Show() = 0;
+  virtual void SetColor(TColor Color) = 0;
+  // Paints itself again on its own turn.
+  virtual void Invalidate() = 0;
+};
+
 // A form control with its hosted window control's place and size.
 class TFormControlObj : public TIDObject {
  public:
@@ -150,7 +159,7 @@ class TFormControlObj : public TIDObject {
   TImageObj* Image = nullptr;  // the picture of an image input
 
   bool HasHostedControl = true;
-  TControl* Hosted = nullptr;  // the window control, when one is made (not owned here)
+  THostedControl* Hosted = nullptr;  // when one is made (not owned here)
   int HostedLeft = -4000;
   int HostedTop = -4000;
   int HostedWidth = 60;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "html/core/draw_helpers.h"
 #include "html/document/indent_manager.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
@@ -71,9 +72,7 @@ int TSection::TextExtent(TCanvas* canvas, int start, int count) {
     std::erase(cleaned, LineBreakMarker);
     text = cleaned;
   }
-  TSize size;
-  canvas->GetTextExtentPoint32(text, size);
-  return size.cx;
+  return TextExtentOf(canvas, text.data(), int(text.size()));
 }
 
 void TSection::SelectRunFont(TCanvas* canvas, int offset, TFontObj*& run) {
@@ -110,15 +109,16 @@ int TSection::Clearance(IndentManager* indents, int y) const {
   int left, right;
   indents->ClearBottoms(left, right);
   switch (ClearKind) {
-    case 1:
+    case ckLeft:
       return std::max(0, left - y - 1);
-    case 2:
+    case ckRight:
       return std::max(0, right - y - 1);
-    case 3:
+    case ckBoth:
       return std::max({0, left - y - 1, right - y - 1});
-    default:
-      return 0;
+    case ckNone:
+      break;
   }
+  return 0;
 }
 
 int TSection::FitCharCount(TCanvas* canvas, int start, std::vector<TFloatingObj*>& laterFloats,
@@ -130,7 +130,7 @@ int TSection::FitChars(TCanvas* canvas, int start, std::vector<TFloatingObj*>& l
                        int& floatHeight, IndentManager* indents, int y, int n, LayoutState* state) {
   floatHeight = 0;
   const int usable =
-      Preformatted ? 32000 : indents->InlineRightEdge(y) - indents->InlineLeftEdge(y);
+      Preformatted ? UnboundedLineWidth : indents->InlineRightEdge(y) - indents->InlineLeftEdge(y);
   int used = 0, count = 0;
   bool lineStart = true;
   const int length = int(TextBuffer.size());
@@ -235,13 +235,13 @@ void TSection::FinishLine(TCanvas* canvas, LayoutState& state, int k) {
   const int R = state.Indents->InlineRightEdge(state.Y);
   const int W = SpanWidth(canvas, start, true, k);
   switch (Alignment) {
-    case 2:
+    case haCenter:
       line.LineIndent = (L + R - W) / 2 - state.X;
       break;
-    case 3:
+    case haRight:
       line.LineIndent = R - state.X - W;
       break;
-    default:
+    case haLeft:
       line.LineIndent = L - state.X;
       break;
   }

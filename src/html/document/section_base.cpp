@@ -3,8 +3,6 @@
 #include "html/document/document_parts.h"
 #include "html/document/section_list.h"
 
-uint8_t SubSupState = 0;
-
 TSectionBase::TSectionBase(TSectionList* ADocument) : Document(ADocument) {}
 
 TSectionBase::TSectionBase(TSectionList* ADocument, const TSectionBase& Source)

@@ -18,10 +18,6 @@ class TSectionBase;
 class TSectionList;
 class TUrlTarget;
 
-// Script state shared by the reader and the text sections: 0 normal,
-// 1 subscript, 2 superscript.
-extern uint8_t SubSupState;
-
 // What a section holds that the document-wide lists may point at. The
 // document collects it before a section is freed outside ClearDocument, so
 // that no list keeps a pointer into freed memory.

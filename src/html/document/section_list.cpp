@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "html/document/document_host.h"
 #include "html/document/document_parts.h"
 #include "html/document/html_form_placeholder.h"
 #include "html/document/map_item_placeholder.h"
 #include "html/images/gif_image.h"
-#include "platform/control.h"
+#include "platform/clock.h"
 #include "platform/string_list.h"
-#include "platform/timer.h"
 
 namespace {
 
@@ -66,13 +66,11 @@ void TDrawList::FlushQueuedImages() {
 
 // ---------------------------------------------------------------- TSectionList
 
-TSectionList::TSectionList(TWinControl* AViewer, TCustomControl* APaintPanel)
-    : TCell(this), Viewer(AViewer), PaintPanel(APaintPanel) {
+TSectionList::TSectionList(TDocumentHost* AHost) : TCell(this), Host(AHost) {
   CreateLists(false);
 }
 
-TSectionList::TSectionList(TSectionList* Source)
-    : TCell(this), Viewer(Source->Viewer), PaintPanel(Source->PaintPanel) {
+TSectionList::TSectionList(TSectionList* Source) : TCell(this), Host(Source->Host) {
   PrintBackgrounds = Source->PrintBackgrounds;
   ImageCache = Source->ImageCache;
   CreateLists(true);
@@ -128,7 +126,8 @@ void TSectionList::ClearDocument() {
   Forms->Clear();
   if (Controls) Controls->Clear();
   AnimatedImages->Clear();
-  AnimationTimer.reset();
+  RunAnimationClock(false);
+  HasAnimationClock = false;
   SelectionStart = 0;
   SelectionEnd = 0;
   ImageMaps->Clear();
@@ -138,7 +137,6 @@ void TSectionList::ClearDocument() {
   HoverImage = nullptr;
   Panels->Clear();
   if (!IsPrintCopy && Styles) Styles->Clear();
-  FLayoutErrors.clear();
   TFreeList<TSectionBase>::Clear();
 }
 
@@ -172,9 +170,23 @@ void TSectionList::SetScrollTop(int Y) {
   for (TPanelObj* Panel : *Panels) Panel->Painted = false;
 }
 
+void TSectionList::RunAnimationClock(bool Run) {
+  if (!HasAnimationClock || Run == AnimationClockRunning) return;
+  AnimationClockRunning = Run;
+  if (!Host) return;
+  if (Run)
+    Host->StartAnimationClock(AnimationInterval);
+  else
+    Host->StopAnimationClock();
+}
+
+void TSectionList::ReportLayoutError(const std::string& Message) {
+  if (Host) Host->ReportLayoutError(Message);
+}
+
 int TSectionList::ComputeLayout(TCanvas* Canvas, int Y, int Width, int Height, int& MaxWidth,
                                 int& Curs) {
-  if (AnimationTimer) AnimationTimer->SetEnabled(false);
+  RunAnimationClock(false);
   for (ThtmlForm* Form : *Forms) Form->AdjustControls(Canvas);
   int Result = TCell::ComputeLayout(Canvas, Y, Width, Height, MaxWidth, Curs);
   for (TGIFImage* Picture : *AnimatedImages) {
@@ -182,13 +194,8 @@ int TSectionList::ComputeLayout(TCanvas* Canvas, int Y, int Width, int Height, i
     Picture->EnableAnimation(false);
     if (!IsPrintCopy) Picture->EnableAnimation(true);
   }
-  if (!IsPrintCopy && !AnimationTimer) {
-    AnimationTimer = std::make_unique<TTimer>();
-    AnimationTimer->SetEnabled(false);
-    AnimationTimer->SetInterval(AnimationInterval);
-    AnimationTimer->OnTimer = [this](TObject*) { AnimateTick(); };
-  }
-  if (AnimationTimer) AnimationTimer->SetEnabled(!AnimatedImages->Empty());
+  if (!IsPrintCopy) HasAnimationClock = true;
+  RunAnimationClock(!AnimatedImages->Empty());
   SyncControlVisibility();
   if (!IsPrintCopy && Positions && Positions->Empty()) RegisterPositions();
   return Result;
@@ -197,7 +204,7 @@ int TSectionList::ComputeLayout(TCanvas* Canvas, int Y, int Width, int Height, i
 int TSectionList::PaintContent(TCanvas* Canvas, const TRect& Clip, int ClipWidth, int X, int Y,
                                int HorzRef, int VertRef) {
   PageBreakY = ScrollTop + Clip.Bottom;
-  if (AnimationTimer) AnimationTimer->SetEnabled(false);
+  RunAnimationClock(false);
   for (TGIFImage* Picture : *AnimatedImages) Picture->DrawnInLastPaint = false;
   // Palettes matter only on 8-bit displays, which the platform layer maps
   // onto true colour; there is nothing to select here.
@@ -210,7 +217,7 @@ int TSectionList::PaintContent(TCanvas* Canvas, const TRect& Clip, int ClipWidth
       if (!Panel->Painted) HidePanel(Panel);
     ControlsNeedSync = false;
   }
-  if (AnimationTimer && !AnimatedImages->Empty()) AnimationTimer->SetEnabled(true);
+  if (!AnimatedImages->Empty()) RunAnimationClock(true);
   return Result;
 }
 
@@ -224,18 +231,18 @@ bool TSectionList::LinkAt(TCanvas* Canvas, int X, int Y, TUrlTarget*& Link,
   if (HoverLinksActive && HoverLink != OldLink) {
     if (OldLink) TFontObj::SetHoverForLink(OldLink, LinkRuns.get(), false);
     if (HoverLink) TFontObj::SetHoverForLink(HoverLink, LinkRuns.get(), true);
-    if (PaintPanel) PaintPanel->Invalidate();
+    if (Host) Host->RepaintRequest();
   }
   if (HoverImage != OldImage) {
     if (OldImage) ToggleHoverAnimation(OldImage, false);
     if (HoverImage) ToggleHoverAnimation(HoverImage, true);
-    if (PaintPanel) PaintPanel->Invalidate();
+    if (Host) Host->RepaintRequest();
   }
   return Result;
 }
 
 void TSectionList::ClearHover() {
-  if ((HoverLink || HoverImage) && PaintPanel) PaintPanel->Invalidate();
+  if ((HoverLink || HoverImage) && Host) Host->RepaintRequest();
   if (HoverLink) {
     TFontObj::SetHoverForLink(HoverLink, LinkRuns.get(), false);
     HoverLink = nullptr;
@@ -248,9 +255,10 @@ void TSectionList::ClearHover() {
 
 void TSectionList::AnimateTick() {
   if (IsPrintCopy) return;
+  const int64_t Now = platform::MilliSecondsNow();
   for (TGIFImage* Picture : *AnimatedImages)
-    if (Picture->DrawnInLastPaint) Picture->AnimationStep(PaintPanel);
-  if (AnimationTimer) AnimationTimer->SetInterval(AnimationInterval);
+    if (Picture->DrawnInLastPaint && Picture->StepAt(Now) && Host)
+      Host->RepaintRequest(Picture->DrawnRect());
 }
 
 void TSectionList::SyncControlVisibility() {
@@ -292,10 +300,4 @@ void TSectionList::ForgetSection(TSectionBase* Section) {
   if (HoverImage &&
       std::find(Held.Images.begin(), Held.Images.end(), HoverImage) != Held.Images.end())
     HoverImage = nullptr;
-}
-
-std::vector<std::string> TSectionList::TakeLayoutErrors() {
-  std::vector<std::string> Errors;
-  Errors.swap(FLayoutErrors);
-  return Errors;
 }

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "html/core/free_list.h"
-#include "html/core/id_objects.h"
 #include "html/document/cells.h"
+#include "html/document/id_names.h"
 #include "platform/types.h"
 
 class TBitmap;
-class TCustomControl;
+class TDocumentHost;
 class TFontObj;
 class TFormControlObj;
 class TGIFImage;
@@ -25,8 +25,6 @@ class TStream;
 class TStringBitmapList;
 class TStringList;
 class TStyleList;
-class TTimer;
-class TWinControl;
 
 // Copies of the viewer's events that the document raises itself.
 using TGetBitmapEvent =
@@ -35,8 +33,6 @@ using TGetImageEvent =
     std::function<void(TObject* Sender, const std::string& SRC, TMemoryStream*& Stream)>;
 using TObjectClickEvent =
     std::function<void(TObject* Sender, TObject* Obj, const std::string& OnClick)>;
-using TScriptEvent = std::function<void(TObject* Sender, const std::string& Name,
-                                        const std::string& Language, const std::string& Script)>;
 using TPanelCreateEvent =
     std::function<void(TObject* Sender, const std::string& AName, const std::string& AType,
                        const std::string& SRC, ThvPanel* Panel)>;
@@ -69,7 +65,8 @@ class TDrawList : public TFreeList<TImageRec> {
 // Positions (null).
 class TSectionList : public TCell {
  public:
-  TSectionList(TWinControl* AViewer, TCustomControl* APaintPanel);
+  // The host shows the document; without one nothing is shown or reported.
+  explicit TSectionList(TDocumentHost* AHost = nullptr);
   // Print copy: the sections and display settings of Source, none of its
   // registries. The printing code sets IsPrintCopy.
   explicit TSectionList(TSectionList* Source);
@@ -86,9 +83,7 @@ class TSectionList : public TCell {
   TColor HoverColor = clBlue;
   TColor LinkColor = clBlue;
   bool PrintBackgrounds = false;
-  TWinControl* Viewer;
-  // The viewer's drawing surface; invalidated on hover changes.
-  TCustomControl* PaintPanel;
+  TDocumentHost* Host;
   TGetBitmapEvent OnBitmapRequest;
   TGetImageEvent OnImageRequest;
   TObjectClickEvent OnObjectClick;
@@ -103,13 +98,16 @@ class TSectionList : public TCell {
   std::unique_ptr<TPtrList<TGIFImage>> AnimatedImages;
   // Set by the viewer; called when a form is submitted.
   TFormSubmitEvent SubmitRequest;
-  TScriptEvent OnScript;
   TPanelCreateEvent OnPanelCreate;
   TPanelDestroyEvent OnPanelDestroy;
   TStream* CopyStream = nullptr;
   int PageBreakY = 0;
   std::unique_ptr<TFreeList<TMapItem>> ImageMaps;
-  std::unique_ptr<TTimer> AnimationTimer;
+  // The clock of animated pictures, run by the host: made at the first layout
+  // of a page (never for a print copy) and gone at ClearDocument; it runs only
+  // while AnimatedImages is not empty, and never during layout or painting.
+  bool HasAnimationClock = false;
+  bool AnimationClockRunning = false;
   std::unique_ptr<TPtrList<TFormControlObj>> Controls;
   std::unique_ptr<TPtrList<TPanelObj>> Panels;
   // Source names of pictures not yet delivered, each with the object that
@@ -153,13 +151,10 @@ class TSectionList : public TCell {
   // positions) and clears the hover state that points into it.
   void ForgetSection(TSectionBase* Section);
 
-  // Error boxes are not shown while the document is laid out, so that no
-  // paint can see it half-done: layout collects their texts here and the
-  // viewer shows them once layout has ended.
-  void QueueLayoutError(const std::string& Message) { FLayoutErrors.push_back(Message); }
-  std::vector<std::string> TakeLayoutErrors();
+  // A section that layout dropped: the host tells the user after layout.
+  void ReportLayoutError(const std::string& Message);
 
  private:
   void CreateLists(bool PrintCopy);
-  std::vector<std::string> FLayoutErrors;
+  void RunAnimationClock(bool Run);
 };

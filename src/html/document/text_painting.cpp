@@ -11,12 +11,6 @@
 #include "html/style/fonts.h"
 #include "platform/canvas.h"
 
-namespace {
-
-constexpr int NoBound = 32000;
-
-}  // namespace
-
 int TSection::PaintContent(TCanvas* canvas, const TRect& clip, IndentManager* indents, int x,
                            int horzRef, int vertRef) {
   PaintLeft = x;
@@ -160,12 +154,12 @@ void TSection::PaintLine(TCanvas* canvas, LineRec& line, int textBottom, IndentM
 
     // A text piece: up to the next run, object, control or selection bound.
     bool selected = false;
-    int bound = NoBound;
+    int bound = UnboundedLineWidth;
     if (!print && selEnd >= selStart) {
       if (p < selStart) {
         bound = selStart - p;
       } else if (p >= selEnd) {
-        bound = (p == selStart && dummyCaret) ? 1 : NoBound;
+        bound = (p == selStart && dummyCaret) ? 1 : UnboundedLineWidth;
       } else {
         selected = true;
         bound = selEnd - p;
@@ -174,7 +168,7 @@ void TSection::PaintLine(TCanvas* canvas, LineRec& line, int textBottom, IndentM
     const int m = std::max(
         1,
         std::min({end - p, FontRuns.RunLengthFrom(p, length), InlineObjects.DistanceToNextObject(p),
-                  SectionControls.DistanceToNextControl(p), std::min(bound, NoBound)}));
+                  SectionControls.DistanceToNextControl(p), std::min(bound, UnboundedLineWidth)}));
     TMyFont* font = run ? run->FontActive : SectionFont.get();
     TColor textColor = font->Color();
     TColor background = font->TextBackground;
@@ -209,9 +203,9 @@ void TSection::PaintLine(TCanvas* canvas, LineRec& line, int textBottom, IndentM
       canvas->ExtTextOut(cursor - ov / 2, baseline, ETO_CLIPPED, &r, piece);
     } else {
       int shift = 0;
-      if (run && run->ScriptShift == 2)
+      if (run && run->ScriptShift == scSuperscript)
         shift = run->LineSpan / -3;
-      else if (run && run->ScriptShift == 1)
+      else if (run && run->ScriptShift == scSubscript)
         shift = run->GlyphDescent / 2 + 1;
       if (p + m == end && !piece.empty() &&
           (piece.back() == LineBreakMarker || piece.back() == ' '))

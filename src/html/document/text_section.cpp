@@ -4,12 +4,11 @@
 #include <cstdlib>
 
 #include "html/core/attributes.h"
-#include "html/core/id_objects.h"
+#include "html/core/html_symbols.h"
 #include "html/core/token_obj.h"
 #include "html/document/cells.h"
+#include "html/document/id_names.h"
 #include "html/document/section_list.h"
-#include "html/reader/html_chars.h"
-#include "html/reader/html_symbols.h"
 #include "html/style/fonts.h"
 #include "html/style/properties.h"
 #include "html/style/style_text.h"
@@ -34,7 +33,7 @@ std::unique_ptr<TMyFont> StyleVisitedFont(TProperties* style, const TMyFont& bas
   return style ? style->BuildVisitedFont(base) : CopyOfFont(base);
 }
 
-bool AttributeText(TAttributeList* attributes, uint8_t symbol, std::string& text) {
+bool AttributeText(TAttributeList* attributes, THtmlSymbol symbol, std::string& text) {
   TAttribute* attribute = nullptr;
   if (!attributes || !attributes->FindAttribute(symbol, attribute)) return false;
   text = attribute->Value;
@@ -97,7 +96,6 @@ void CollapseNoBreakBlanks(TokenObj& token) {
 TSection::TSection(TSectionList* document, TAttributeList* attributes, TProperties* style,
                    TUrlTarget* link, TCellBasic* cell)
     : TSectionBase(document) {
-  SubSupState = 0;
   TFontObj* run;
   if (link && !link->Url.empty()) {
     run = new TFontObj(this, 0, StyleLinkFont(style));
@@ -111,22 +109,21 @@ TSection::TSection(TSectionList* document, TAttributeList* attributes, TProperti
   SectionFont = std::make_unique<TMyFont>();
   SectionFont->Assign(*run->FontPlain);
   const int fontHeight = std::abs(SectionFont->Height());
-  // A page may ask for any line height; keep the sums of line heights in range.
-  StyleLineHeight = std::clamp(style ? style->LineHeightFor(fontHeight) : 0, 0, 32000);
+  StyleLineHeight = std::clamp(style ? style->LineHeightFor(fontHeight) : 0, 0, MaxLineHeight);
 
   if (attributes) {
     std::string clear;
     if (AttributeText(attributes, symClear, clear)) {
       clear = LowerAscii(clear);
-      ClearKind = clear == "left" ? 1 : clear == "right" ? 2 : 3;
+      ClearKind = clear == "left" ? ckLeft : clear == "right" ? ckRight : ckBoth;
     }
     const std::string id = attributes->IdValue();
     if (!id.empty() && document && document->Names) document->Names->AddObject(id, this);
   }
-  int side;
-  if (style && style->ClearSide(side)) ClearKind = uint8_t(std::clamp(side, 0, 3));
+  TClearKind side;
+  if (style && style->ClearSide(side)) ClearKind = side;
   const std::string align = style ? style->Slots[piTextAlign].AsText() : std::string();
-  Alignment = align == "right" ? 3 : align == "center" ? 2 : 1;
+  Alignment = align == "right" ? haRight : align == "center" ? haCenter : haLeft;
 }
 
 TSection::TSection(TSectionList* document, const TSection& source)
@@ -167,9 +164,7 @@ void TSection::CollectHeldObjects(THeldObjects& held) const {
 }
 
 void TSection::AppendChar(char ch, int sourcePos) {
-  // The reader often appends character by character: one token serves them all.
-  static TokenObj token;
-  token.Clear();
+  TokenObj token;
   token.PushChar(ch, sourcePos);
   AppendTextRun(token);
 }
@@ -259,7 +254,8 @@ void TSection::SwitchFont(TProperties* style) {
   run->ScriptShift = SubSupState;
 }
 
-void TSection::BeginLink(int symbol, TSectionList* document, TUrlTarget* link, TProperties* style) {
+void TSection::BeginLink(THtmlSymbol symbol, TSectionList* document, TUrlTarget* link,
+                         TProperties* style) {
   const bool isLink = symbol == symHref;
   TFontObj* run = StartRun(isLink ? StyleLinkFont(style) : StyleFont(style));
   if (isLink) GiveLinkLooks(run, style);
@@ -288,7 +284,7 @@ TPanelObj* TSection::AppendPanel(TSectionList* document, TAttributeList* attribu
   return panel;
 }
 
-TFormControlObj* TSection::AppendFormControl(int symbol, TSectionList* document,
+TFormControlObj* TSection::AppendFormControl(THtmlSymbol symbol, TSectionList* document,
                                              TAttributeList* attributes, TCellBasic* cell,
                                              int sourcePos) {
   std::string type;

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "html/core/html_symbols.h"
 #include "html/document/font_runs.h"
 #include "html/document/inline_objects.h"
 #include "html/document/section_base.h"
+#include "html/document/text_markers.h"
 
 class IndentManager;
 class TAttributeList;
@@ -18,23 +20,6 @@ class TCellBasic;
 class TMyFont;
 class TProperties;
 class TokenObj;
-
-// Marker characters of the buffer.
-inline constexpr char ControlMarker = 2;
-inline constexpr char ImageMarker = 4;
-inline constexpr char NoBreakSpace = 5;  // as the reader delivers it; never stored
-inline constexpr char NoBreakControlMarker = 6;
-inline constexpr char NoBreakImageMarker = 7;
-inline constexpr char LineBreakMarker = 8;
-inline constexpr char HardSpace = char(160);
-
-// Markers that stand for a picture, or for a form control, in the buffer.
-inline bool IsObjectMarker(char c) {
-  return c == ImageMarker || c == NoBreakImageMarker;
-}
-inline bool IsControlMarker(char c) {
-  return c == ControlMarker || c == NoBreakControlMarker;
-}
 
 // A run of consecutive source positions starting at a buffer offset.
 struct IndexObj {
@@ -58,6 +43,13 @@ struct LineRec {
   int TotalHeight() const { return SpaceAbove + LineTextHeight + SpaceBelow; }
 };
 
+// A page may ask for any line height; it is held within this, so that the sums
+// of line heights stay in range.
+inline constexpr int MaxLineHeight = 32000;
+// The room of a preformatted line, which is never wrapped, and of a stretch
+// of text painted in one go.
+inline constexpr int UnboundedLineWidth = 32000;
+
 class TSection : public TSectionBase {
  public:
   TSection(TSectionList* document, TAttributeList* attributes, TProperties* style, TUrlTarget* link,
@@ -77,23 +69,27 @@ class TSection : public TSectionBase {
   std::vector<IndexObj> SourceIndex;
   std::vector<LineRec> Lines;
   std::unique_ptr<TMyFont> SectionFont;
-  uint8_t Alignment = 1;  // 1 left, 2 centre, 3 right
-  uint8_t ClearKind = 0;  // 0 none, 1 left, 2 right, 3 both
+  THorzAlign Alignment = haLeft;
+  TClearKind ClearKind = ckNone;
   int StyleLineHeight = 0;
   int PaintLeft = 0;
   bool HasAnchor = false;
+  // How the reader is reading where it appends: inside SUB or SUP (a new
+  // section starts normal), and inside a no-break run.
+  TScriptShift SubSupState = scNormal;
+  bool NoWrapMode = false;
 
   // Building.
   virtual void AppendChar(char ch, int sourcePos);
   virtual void AppendTextRun(TokenObj& token);
   void EnsureNotEmpty(int sourcePos);
   void SwitchFont(TProperties* style);
-  void BeginLink(int symbol, TSectionList* document, TUrlTarget* link, TProperties* style);
+  void BeginLink(THtmlSymbol symbol, TSectionList* document, TUrlTarget* link, TProperties* style);
   TImageObj* AppendImage(TAttributeList* attributes, TCellBasic* cell, int sourcePos);
   TPanelObj* AppendPanel(TSectionList* document, TAttributeList* attributes, TCellBasic* cell,
                          int sourcePos);
-  TFormControlObj* AppendFormControl(int symbol, TSectionList* document, TAttributeList* attributes,
-                                     TCellBasic* cell, int sourcePos);
+  TFormControlObj* AppendFormControl(THtmlSymbol symbol, TSectionList* document,
+                                     TAttributeList* attributes, TCellBasic* cell, int sourcePos);
   void ReleaseLinkFonts() override;
   void BuildSourceIndex() override;
   bool IsEmptyParagraph() const override;
@@ -110,8 +106,6 @@ class TSection : public TSectionBase {
                    int& floatHeight, IndentManager* indents, int y, int x, int n);
   int SpanWidth(TCanvas* canvas, int start, bool trim, int count);
   int CountUpToX(TCanvas* canvas, int xOffset, int count, int start);
-
-  bool IsPreformatted() const { return Preformatted; }
 
  protected:
   bool Preformatted = false;  // set by the preformatted kind: no collapsing, no wrapping

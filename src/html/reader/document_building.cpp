@@ -1,94 +1,81 @@
-#include "html/reader/document_building.h"
-
+// The reader's building steps: how the element handlers add sections and
+// blocks to the document, and what they ask of the document and the host.
 #include <algorithm>
 
-#include "html/core/id_objects.h"
-#include "html/core/url_target.h"
+#include "html/document/id_names.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
-#include "html/reader/html_chars.h"
-#include "html/reader/html_tokens.h"
-#include "html/reader/style_stack.h"
+#include "html/reader/html_reader.h"
 #include "html/style/style_list.h"
-#include "html/viewer/page_viewer.h"
-#include "platform/control.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/memory_stream.h"
-
-TSectionList* DocList = nullptr;
-TCellBasic* CurCell = nullptr;
-TSection* CurSection = nullptr;
-TBlock* DocBodyBlock = nullptr;
-TUrlTarget* CurUrlTarget = nullptr;
-bool InLink = false;
-int BaseFontLevel = 3;
-int NestingDepth = 0;
 
 namespace {
 
 // Largest linked style sheet read.
 constexpr std::uint64_t MaxSheetBytes = 4 * 1024 * 1024;
 
-// The content cell of the body block: the head state lasts while it is empty.
-TCellBasic* BodyCell = nullptr;
-
 // The open elements with a new entry on top, for descendant rules.
 class TPendingStackView : public TStyleStackView {
  public:
-  explicit TPendingStackView(const TProperties& Entry) : FEntry(Entry) {}
-  int PropStackLastIndex() const override { return StyleStack.Count(); }
+  TPendingStackView(const TPropStack& Stack, const TProperties& Entry)
+      : FStack(Stack), FEntry(Entry) {}
+  int PropStackLastIndex() const override { return FStack.Count(); }
   const TProperties* PropAt(int Index) const override {
-    return Index < StyleStack.Count() ? StyleStack.Items(Index) : &FEntry;
+    return Index < FStack.Count() ? FStack.Items(Index) : &FEntry;
   }
 
  private:
+  const TPropStack& FStack;
   const TProperties& FEntry;
 };
 
 }  // namespace
 
-void CascadeStyle(TProperties& Entry, const std::string& TagName, const std::string& Class,
-                  const std::string& Id, const TProperties* InlineStyle, const char* PseudoClass) {
+void THtmlReader::CascadeStyle(TProperties& Entry, const std::string& TagName,
+                               const std::string& Class, const std::string& Id,
+                               const TProperties* InlineStyle, const char* PseudoClass) const {
   if (DocList == nullptr || !DocList->Styles) return;
-  TPendingStackView stack(Entry);
+  TPendingStackView stack(StyleStack, Entry);
   DocList->Styles->ApplyCascade(Entry, TagName, Class, Id, PseudoClass ? PseudoClass : "",
                                 InlineStyle, &stack);
 }
 
-std::string TagClass() {
+std::string THtmlReader::TagClass() const {
   return TagAttributes ? TagAttributes->ClassValue() : std::string();
 }
-std::string TagId() {
+std::string THtmlReader::TagId() const {
   return TagAttributes ? TagAttributes->IdValue() : std::string();
 }
-const TProperties* TagInlineStyle() {
+const TProperties* THtmlReader::TagInlineStyle() {
   return TagAttributes ? TagAttributes->ParseStyleAttribute() : nullptr;
 }
 
-void FinishSection() {
+void THtmlReader::FinishSection() {
   TSection* section = CurSection;
   CurSection = nullptr;
   if (section != nullptr && CurCell != nullptr) CurCell->AddSection(section);
 }
 
-void StartSection(TAttributeList* Attributes) {
+void THtmlReader::StartSection(TAttributeList* Attributes) {
   FinishSection();
-  CurSection = new TSection(DocList, Attributes, TopProp(), CurUrlTarget, CurCell);
+  CurSection = new TSection(DocList, Attributes, TopProp(), CurUrlTarget.get(), CurCell);
+  CurSection->NoWrapMode = NoWrapMode;
 }
 
-void StartPreformattedSection() {
+void THtmlReader::StartPreformattedSection() {
   // Plain text reads into ordinary sections until the preformatted kind is in.
   StartSection(nullptr);
 }
 
-void AppendTextRun(const TokenObj& Token) {
+void THtmlReader::AppendTextRun(const TokenObj& Token) {
   if (CurSection == nullptr) return;
   TokenObj run = Token;
   CurSection->AppendTextRun(run);
 }
 
-void DropOpenSection() {
+void THtmlReader::DropOpenSection() {
   TSection* section = CurSection;
   CurSection = nullptr;
   if (section == nullptr) return;
@@ -97,31 +84,40 @@ void DropOpenSection() {
   delete section;
 }
 
-TCellBasic* OpenBlock() {
+TCellBasic* THtmlReader::OpenBlock() {
   // Blocks are not built yet: their content goes into the holding cell.
   return CurCell;
 }
 
-void DropLastBottomMargin(TCellBasic* Cell) {
+void THtmlReader::DropLastBottomMargin(TCellBasic* Cell) {
   if (Cell != nullptr) Cell->DropLastBottomMargin();
 }
 
-void MakeInitialBodyBlock() {
+void THtmlReader::SetNoWrapMode(bool On) {
+  NoWrapMode = On;
+  if (CurSection != nullptr) CurSection->NoWrapMode = On;
+}
+
+void THtmlReader::SetSubSupState(TScriptShift State) {
+  if (CurSection != nullptr) CurSection->SubSupState = State;
+}
+
+void THtmlReader::MakeInitialBodyBlock() {
   DocBodyBlock = nullptr;
   CurCell = DocList;
-  BodyCell = CurCell;
+  FBodyCell = CurCell;
 }
 
-void ReplaceBodyBlock() {
+void THtmlReader::ReplaceBodyBlock() {
   // Until body blocks are built, the body's content goes into the document.
-  CurCell = BodyCell;
+  CurCell = FBodyCell;
 }
 
-bool InHeadState() {
-  return BodyCell != nullptr && BodyCell->Count() == 0 && StyleStack.Count() == 1;
+bool THtmlReader::InHeadState() const {
+  return FBodyCell != nullptr && FBodyCell->Count() == 0 && StyleStack.Count() == 1;
 }
 
-void PushBottomEntry() {
+void THtmlReader::PushBottomEntry() {
   auto bottom = std::make_unique<TProperties>();
   if (DocList != nullptr && DocList->Styles && DocList->Styles->DefaultProps != nullptr)
     bottom->CopyAsDefault(*DocList->Styles->DefaultProps);
@@ -130,40 +126,15 @@ void PushBottomEntry() {
   StyleStack.Push(std::move(bottom));
 }
 
-TStyleList* DocumentStyles() {
+TStyleList* THtmlReader::DocumentStyles() const {
   return DocList != nullptr ? DocList->Styles.get() : nullptr;
 }
 
-void RegisterIdName(const std::string& Name, int Pos) {
+void THtmlReader::IdAttributeRead(const std::string& Name, int Pos) {
   if (DocList != nullptr && DocList->Names) DocList->Names->AddPositionName(Name, Pos);
 }
 
-TObject* DocumentViewer() {
-  return DocList != nullptr ? DocList->Viewer : nullptr;
-}
-
-namespace {
-
-TPageViewer* OwningViewer() {
-  return DocList != nullptr ? dynamic_cast<TPageViewer*>(DocList->Viewer) : nullptr;
-}
-
-}  // namespace
-
-bool SenderIsViewer() {
-  // A document without an owner (one made for a test) reads as the viewer's would.
-  return Sender == nullptr || OwningViewer() != nullptr;
-}
-
-// Without a viewer, the viewer's own defaults.
-int ViewerMarginWidth() {
-  return OwningViewer() ? OwningViewer()->MarginWidth() : 10;
-}
-int ViewerMarginHeight() {
-  return OwningViewer() ? OwningViewer()->MarginHeight() : 5;
-}
-
-void SetDocumentBackground(const std::string& ImageName, bool HasColor, TColor Color) {
+void THtmlReader::SetDocumentBackground(const std::string& ImageName, bool HasColor, TColor Color) {
   if (DocList == nullptr) return;
   if (!ImageName.empty()) {
     DocList->BackgroundPicture = nullptr;
@@ -173,16 +144,15 @@ void SetDocumentBackground(const std::string& ImageName, bool HasColor, TColor C
   if (HasColor) DocList->SetBackgroundColor(Color);
 }
 
-void NoteHoverColorGiven() {
+void THtmlReader::NoteHoverColorGiven() {
   if (DocList != nullptr) DocList->HoverLinksActive = true;
 }
 
-bool LoadLinkedSheet(const std::string& Href, std::string& Text, std::string& BasePath) {
-  TPageViewer* viewer = OwningViewer();
-  if (viewer != nullptr && viewer->OnhtStreamRequest) {
-    // The handler keeps the stream it hands out; the sheet is copied from it.
-    TMemoryStream* stream = nullptr;
-    viewer->OnhtStreamRequest(viewer, Href, stream);
+bool THtmlReader::LoadLinkedSheet(const std::string& Href, std::string& Text,
+                                  std::string& BasePath) {
+  TMemoryStream* stream = nullptr;
+  if (FHost->StreamRequest(Href, stream)) {
+    // The host keeps the stream it hands out; the sheet is copied from it.
     if (stream == nullptr || stream->Size() <= 0 || stream->Memory() == nullptr) return false;
     const auto size =
         std::min<std::uint64_t>(static_cast<std::uint64_t>(stream->Size()), MaxSheetBytes);
@@ -190,7 +160,7 @@ bool LoadLinkedSheet(const std::string& Href, std::string& Text, std::string& Ba
     BasePath.clear();
     return true;
   }
-  const std::string fileName = viewer ? viewer->ResolveFileName(Href) : Href;
+  const std::string fileName = FHost->ResolveFileName(Href);
   // A drive or network name leads out of the book: never read.
   if (fileName.empty() || platform::IsDriveOrUncPath(fileName)) return false;
   if (!platform::ReadFileBytes(fileName, MaxSheetBytes, Text)) return false;
@@ -198,22 +168,5 @@ bool LoadLinkedSheet(const std::string& Href, std::string& Text, std::string& Ba
   return true;
 }
 
-void BeginForm() {}
-void EndForm() {}
-
-bool HasScriptHandler() {
-  return DocList != nullptr && DocList->OnScript != nullptr;
-}
-
-void CallScriptHandler(const std::string& Name, const std::string& Language, std::string Script) {
-  DocList->OnScript(Sender, Name, Language, Script);
-}
-
-void ClearBuildingState() {
-  DocList = nullptr;
-  CurCell = nullptr;
-  CurSection = nullptr;
-  DocBodyBlock = nullptr;
-  BodyCell = nullptr;
-  NestingDepth = 0;
-}
+void THtmlReader::BeginForm() {}
+void THtmlReader::EndForm() {}

@@ -1,55 +1,28 @@
 #include "html/reader/html_chars.h"
 
-#include <memory>
-
-#include "html/reader/html_tokens.h"
-
-std::uint8_t BufferMode = 0;
-std::string_view MainText;
-std::string_view IncludeText;
-std::size_t IncludePos = 0;
-std::uint8_t SavedBufferMode = 0;
-int SourcePos = -1;
-unsigned char CurChar = 0;
-unsigned char CurCharUpper = 0;
-std::uint8_t LineEndState = 0;
-bool CommentOpen = false;
-bool ScriptMode = false;
-bool Preformatted = false;
-bool NoWrapMode = false;
-TIncludeType OnInclude;
-TObject* Sender = nullptr;
-
-// Set while the parameters of an include directive are read: the comment
-// stays open, so that the end of the text there raises like any open comment.
-static bool ReadingDirective = false;
-
-void BeginCharReading(std::string_view text, std::uint8_t bufferMode) {
-  BufferMode = bufferMode;
-  MainText = text;
+void THtmlCharReader::BeginCharReading(std::string_view Text, TBufferMode Mode) {
+  BufferMode = Mode;
+  MainText = Text;
   IncludeText = {};
   IncludePos = 0;
-  SavedBufferMode = 0;
+  SavedBufferMode = bmFile;
   SourcePos = -1;
   CurChar = 0;
   CurCharUpper = 0;
-  LineEndState = 0;
+  LineEndState = leNone;
   CommentOpen = false;
   ScriptMode = false;
-  Preformatted = false;
-  NoWrapMode = false;
   ReadingDirective = false;
-  ClearDeferredParseError();
 }
 
-unsigned char ReadBufferChar() {
-  if (BufferMode == 4) {
+unsigned char THtmlCharReader::ReadBufferChar() {
+  if (BufferMode == bmInclude) {
     if (IncludePos < IncludeText.size())
       return static_cast<unsigned char>(IncludeText[IncludePos++]);
     BufferMode = SavedBufferMode;
     IncludeText = {};
   }
-  if (BufferMode == 0 || BufferMode == 1) {
+  if (BufferMode == bmFile || BufferMode == bmBuffer) {
     if (static_cast<std::size_t>(SourcePos + 1) < MainText.size()) {
       ++SourcePos;
       return static_cast<unsigned char>(MainText[static_cast<std::size_t>(SourcePos)]);
@@ -59,13 +32,13 @@ unsigned char ReadBufferChar() {
   return 0;
 }
 
-unsigned char LookAheadChar() {
-  if (BufferMode == 4) {
+unsigned char THtmlCharReader::LookAheadChar() {
+  if (BufferMode == bmInclude) {
     if (IncludePos < IncludeText.size()) return static_cast<unsigned char>(IncludeText[IncludePos]);
     BufferMode = SavedBufferMode;
     IncludeText = {};
   }
-  if (BufferMode == 0 || BufferMode == 1) {
+  if (BufferMode == bmFile || BufferMode == bmBuffer) {
     if (static_cast<std::size_t>(SourcePos + 1) < MainText.size())
       return static_cast<unsigned char>(MainText[static_cast<std::size_t>(SourcePos + 1)]);
     return EofChar;
@@ -73,17 +46,17 @@ unsigned char LookAheadChar() {
   return 0;
 }
 
-unsigned char ReadChar() {
+unsigned char THtmlCharReader::ReadChar() {
   unsigned char c = ReadBufferChar();
   // The second half of a CR LF or LF CR pair is passed over.
-  if ((c == 10 && LineEndState == 1) || (c == 13 && LineEndState == 2)) c = ReadBufferChar();
+  if ((c == 10 && LineEndState == leCR) || (c == 13 && LineEndState == leLF)) c = ReadBufferChar();
   if (c == 10) {
     c = 13;
-    LineEndState = 2;
+    LineEndState = leLF;
   } else if (c == 13) {
-    LineEndState = 1;
+    LineEndState = leCR;
   } else {
-    LineEndState = 0;
+    LineEndState = leNone;
     if (c == 9) c = ' ';
   }
   CurChar = c;
@@ -92,8 +65,7 @@ unsigned char ReadChar() {
   return c;
 }
 
-// Skips a comment starting at the current character; ends on its ">".
-static void SkipCommentBody() {
+void THtmlCharReader::SkipCommentBody() {
   for (;;) {
     while (CurChar != '-') ReadChar();
     ReadChar();
@@ -104,36 +76,15 @@ static void SkipCommentBody() {
   }
 }
 
-static void ReadIncludeDirective() {
-  std::string command;
-  ReadChar();  // past "#"
-  while ((CurChar >= 'A' && CurChar <= 'Z') || (CurChar >= 'a' && CurChar <= 'z')) {
-    if (command.size() < 255) command += static_cast<char>(CurChar);
-    ReadChar();
-  }
-  auto params = std::make_unique<TStringList>();
-  ReadingDirective = true;
-  try {
-    TAttributeValue attr;
-    while (ReadAttribute(attr)) params->Add(attr.Name + "=\"" + attr.Text + "\"");
-  } catch (...) {
-    ReadingDirective = false;
-    throw;
-  }
-  ReadingDirective = false;
-  SkipCommentBody();
-  const char* buffer = nullptr;
-  int size = 0;
-  OnInclude(Sender, command, params.get(), buffer, size);
-  if (size > 0 && buffer != nullptr) {
-    SavedBufferMode = BufferMode;
-    BufferMode = 4;
-    IncludeText = std::string_view(buffer, static_cast<std::size_t>(size));
-    IncludePos = 0;
-  }
+void THtmlCharReader::StartIncludeText(const char* Buffer, int Size) {
+  if (Size <= 0 || Buffer == nullptr) return;
+  SavedBufferMode = BufferMode;
+  BufferMode = bmInclude;
+  IncludeText = std::string_view(Buffer, static_cast<std::size_t>(Size));
+  IncludePos = 0;
 }
 
-unsigned char NextChar() {
+unsigned char THtmlCharReader::NextChar() {
   if (ReadingDirective) return ReadChar();
   for (;;) {
     CommentOpen = false;
@@ -145,7 +96,7 @@ unsigned char NextChar() {
     if (CurChar == '-' && LookAheadChar() == '-') {
       ReadChar();
       ReadChar();
-      if (OnInclude && CurChar == '#' && BufferMode != 4)
+      if (CurChar == '#' && BufferMode != bmInclude && HandlesIncludes())
         ReadIncludeDirective();
       else
         SkipCommentBody();
@@ -155,6 +106,6 @@ unsigned char NextChar() {
   }
 }
 
-void SkipBlanks() {
+void THtmlCharReader::SkipBlanks() {
   while (CurChar == ' ' || CurChar == 13) NextChar();
 }

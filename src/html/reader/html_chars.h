@@ -2,16 +2,14 @@
 // The reader's character layer: raw bytes, line-end and tab folding, and the
 // removal of comments, declarations and include directives.
 //
-// All reader state is module-wide and serves one parse at a time.
+// Its state belongs to one text at a time; a reader object reads one page at
+// a time, and a second page is read by a second object.
 
+#include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <string>
 #include <string_view>
 
 #include "platform/exceptions.h"
-#include "platform/string_list.h"
-#include "platform/types.h"
 
 // Raised when the text ends inside a comment or declaration.
 class EParseError : public Exception {
@@ -19,41 +17,18 @@ class EParseError : public Exception {
   using Exception::Exception;
 };
 
-// Include directive event. The reader owns Params for the length of the call;
-// the handler owns the text it returns in Buffer and keeps it alive while the
-// parse runs (BuffSize > 0 makes the reader read it next).
-using TIncludeType = std::function<void(TObject* Sender, const std::string& Command,
-                                        TStringList* Params, const char*& Buffer, int& BuffSize)>;
-
 constexpr unsigned char EofChar = 26;  // Ctrl-Z: the end of the text wherever it stands
 
-// 0 the file text, 1 a caller's buffer (read like 0), 4 include text.
-extern std::uint8_t BufferMode;
-extern std::string_view MainText;
-extern std::string_view IncludeText;
-extern std::size_t IncludePos;
-extern std::uint8_t SavedBufferMode;
-// Zero-based position in MainText of the last raw byte read; -1 before the first.
-extern int SourcePos;
-extern unsigned char CurChar;
-extern unsigned char CurCharUpper;
-// 0 none, 1 the last line end was a CR, 2 it was a LF.
-extern std::uint8_t LineEndState;
-extern bool CommentOpen;
-extern bool ScriptMode;
-extern bool Preformatted;
-extern bool NoWrapMode;
-extern TIncludeType OnInclude;
-extern TObject* Sender;
+// Where the next raw character comes from.
+enum TBufferMode : std::uint8_t {
+  bmFile = 0,     // the text of a page file
+  bmBuffer = 1,   // a text the caller handed in, read like a file
+  bmInclude = 4,  // the text an include directive gave
+};
 
-// Points the character layer at a text and clears its state (not OnInclude or Sender).
-void BeginCharReading(std::string_view text, std::uint8_t bufferMode);
-
-unsigned char ReadBufferChar();
-unsigned char LookAheadChar();
-unsigned char ReadChar();
-unsigned char NextChar();
-void SkipBlanks();
+// The kind of the last line end, so that the second half of a CR LF or LF CR
+// pair is passed over.
+enum TLineEndState : std::uint8_t { leNone = 0, leCR = 1, leLF = 2 };
 
 inline bool IsUpperLetter(unsigned char c) {
   return c >= 'A' && c <= 'Z';
@@ -61,3 +36,50 @@ inline bool IsUpperLetter(unsigned char c) {
 inline bool IsDigit(unsigned char c) {
   return c >= '0' && c <= '9';
 }
+
+class THtmlCharReader {
+ public:
+  THtmlCharReader() = default;
+  virtual ~THtmlCharReader() = default;
+  THtmlCharReader(const THtmlCharReader&) = delete;
+  THtmlCharReader& operator=(const THtmlCharReader&) = delete;
+
+  // Points the layer at a text and clears its state.
+  void BeginCharReading(std::string_view Text, TBufferMode Mode);
+
+  unsigned char ReadBufferChar();
+  unsigned char LookAheadChar();
+  unsigned char ReadChar();
+  unsigned char NextChar();
+  void SkipBlanks();
+
+  TBufferMode BufferMode = bmFile;
+  std::string_view MainText;
+  std::string_view IncludeText;
+  std::size_t IncludePos = 0;
+  TBufferMode SavedBufferMode = bmFile;
+  // Zero-based position in MainText of the last raw byte read; -1 before the first.
+  int SourcePos = -1;
+  unsigned char CurChar = 0;
+  unsigned char CurCharUpper = 0;
+  TLineEndState LineEndState = leNone;
+  bool CommentOpen = false;
+  // Comments are kept (while a script's text is collected).
+  bool ScriptMode = false;
+
+ protected:
+  // Include directives are read only where this answers true; elsewhere they
+  // are comments like any other.
+  virtual bool HandlesIncludes() const { return false; }
+  // Reads the directive that starts at the current character ("#"), through
+  // the ">" that ends it.
+  virtual void ReadIncludeDirective() { SkipCommentBody(); }
+  // Skips a comment starting at the current character; ends on its ">".
+  void SkipCommentBody();
+  // The text of an include directive is read next, then the text around it.
+  void StartIncludeText(const char* Buffer, int Size);
+
+  // Set while the parameters of an include directive are read: the comment
+  // stays open, so that the end of the text there raises like any open comment.
+  bool ReadingDirective = false;
+};

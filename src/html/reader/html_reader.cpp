@@ -5,10 +5,8 @@
 #include <memory>
 
 #include "html/core/url_target.h"
-#include "html/reader/document_building.h"
-#include "html/reader/html_tokens.h"
-#include "html/reader/inline_content.h"
-#include "html/reader/style_stack.h"
+#include "html/document/section_list.h"
+#include "html/document/text_section.h"
 #include "html/reader/url_functions.h"
 #include "html/style/colors.h"
 #include "html/style/css_parser.h"
@@ -16,25 +14,20 @@
 #include "platform/code_page.h"
 #include "platform/files.h"
 
-std::string DocTitle;
-std::string DocBase;
-std::string DocBaseTarget;
-TSoundType OnSoundRequest;
-TMetaType OnMeta;
-
 namespace {
-
-// The page text being read, released when the parse ends.
-std::string PageText;
 
 // Largest page file read; positions in it stay well inside 32 bits.
 constexpr std::uint64_t MaxPageBytes = 256 * 1024 * 1024;
 
-// Regular files only (never a folder, device or pipe), through the resolver.
-void ReadPageFile(const std::string& FileName) {
-  if (!platform::ReadFileBytes(FileName, MaxPageBytes, PageText))
-    throw EInOutError("Can't read file: " + FileName);
-}
+// BODY MARGINWIDTH and MARGINHEIGHT are held within 0..MaxBodyMargin.
+constexpr int MaxBodyMargin = 200;
+
+// Room taken at once for a script's text; most scripts fit, longer ones grow it.
+constexpr std::size_t ScriptBufferSize = 32500;
+
+// Script tokens: a tag is "<" and up to this many "/" or letters; a text
+// token holds up to MaxTextRunLength characters.
+constexpr int MaxScriptTagLetters = 7;
 
 struct TCharsetRow {
   const char* Fragment;
@@ -47,53 +40,70 @@ constexpr TCharsetRow CharsetTable[] = {
     {"8859-3", 162}, {"8859-9", 162}, {"1257", 186},   {"8859-4", 186},
 };
 
-std::string AttributeText(THtmlSymbol Sym, bool& Found) {
+}  // namespace
+
+// ---------------------------------------------------------------- the reader object
+
+THtmlReader::THtmlReader(THtmlReaderHost* Host) : FHost(Host ? Host : &FNoHost) {}
+
+THtmlReader::~THtmlReader() = default;
+
+bool THtmlReader::HandlesIncludes() const {
+  return FIncludesOn && FHost->HandlesIncludes();
+}
+
+void THtmlReader::IncludeRequest(const std::string& Command, TStringList* Params,
+                                 const char*& Buffer, int& Size) {
+  FHost->IncludeRequest(Command, Params, Buffer, Size);
+}
+
+// ---------------------------------------------------------------- head
+
+std::string THtmlReader::AttributeText(THtmlSymbol Sym, bool& Found) const {
   TAttribute* attr = nullptr;
   Found = TagAttributes->FindAttribute(Sym, attr);
   return Found ? attr->Value : std::string();
 }
 
-std::string AttributeText(THtmlSymbol Sym) {
+std::string THtmlReader::AttributeText(THtmlSymbol Sym) const {
   bool found;
   return AttributeText(Sym, found);
 }
 
-// ---------------------------------------------------------------- head
-
-void ParseTitle() {
-  DocTitle.clear();
+void THtmlReader::ParseTitle() {
+  FResult.Title.clear();
   NextToken();
   while (CurSymbol == symText) {
-    DocTitle += CurToken.Text;
+    FResult.Title += CurToken.Text;
     NextToken();
   }
 }
 
-void ParseBase() {
+void THtmlReader::ParseBase() {
   for (int i = 0; i < TagAttributes->Count(); ++i) {
     const TAttribute* attr = TagAttributes->Items(i);
     if (attr->Symbol == symHref)
-      DocBase = attr->Value;
+      FResult.Base = attr->Value;
     else if (attr->Symbol == symTarget)
-      DocBaseTarget = attr->Value;
+      FResult.BaseTarget = attr->Value;
   }
   NextToken();
 }
 
-void ParseMeta() {
+void THtmlReader::ParseMeta() {
   const std::string httpEq = AttributeText(symHttpEquiv);
   const std::string name = AttributeText(symName);
   const std::string content = AttributeText(symContent);
-  if (SenderIsViewer() && platform::SameText1251(httpEq, "content-type")) {
+  if (platform::SameText1251(httpEq, "content-type")) {
     const int charset = CharsetFromContentType(content);
     if (charset >= 0 && TopProp() != nullptr)
       TopProp()->FontCharset = static_cast<std::uint8_t>(charset);
   }
-  if (OnMeta) OnMeta(Sender, httpEq, name, content);
+  FHost->MetaFound(httpEq, name, content);
   NextToken();
 }
 
-void ParseLink() {
+void THtmlReader::ParseLink() {
   bool hasHref = false;
   const std::string href = AttributeText(symHref, hasHref);
   const bool isSheet = platform::SameText1251(AttributeText(symRel), "stylesheet") ||
@@ -113,22 +123,22 @@ void ParseLink() {
   NextToken();
 }
 
-void ParseBgSound() {
+void THtmlReader::ParseBgSound() {
   bool hasSrc = false;
   const std::string src = AttributeText(symSrc, hasSrc);
-  if (OnSoundRequest && hasSrc) {
+  if (hasSrc) {
     TAttribute* loop = nullptr;
     const int loops = TagAttributes->FindAttribute(symLoop, loop) ? loop->IntValue : 1;
-    OnSoundRequest(Sender, src, loops, false);
+    FHost->SoundRequest(src, loops, false);
   }
   NextToken();
 }
 
-void ParseBodyTag() {
+void THtmlReader::ParseBodyTag() {
   DropOpenSection();
   PushProperties("body", TagClass(), TagId(), TagInlineStyle());
-  int horzMargin = ViewerMarginWidth();
-  int vertMargin = ViewerMarginHeight();
+  int horzMargin = FHost->DefaultMarginWidth();
+  int vertMargin = FHost->DefaultMarginHeight();
   TProperties* top = TopProp();
   for (int i = 0; i < TagAttributes->Count(); ++i) {
     const TAttribute* attr = TagAttributes->Items(i);
@@ -153,10 +163,10 @@ void ParseBodyTag() {
         top->AssignOnce(TPropertyValue::Text("url(" + attr->Value + ")"), piBackgroundImage);
         break;
       case symMarginWidth:
-        horzMargin = std::clamp(attr->IntValue, 0, 200);
+        horzMargin = std::clamp(attr->IntValue, 0, MaxBodyMargin);
         break;
       case symMarginHeight:
-        vertMargin = std::clamp(attr->IntValue, 0, 200);
+        vertMargin = std::clamp(attr->IntValue, 0, MaxBodyMargin);
         break;
       default:
         break;
@@ -185,27 +195,31 @@ void ParseBodyTag() {
 
 // A STYLE element's characters come through the reader's own character
 // layer, so the reader goes on from where the sheet ended.
-class TReaderStyleSource : public TStyleCharSource {
+class THtmlReader::TStyleElementSource : public TStyleCharSource {
  public:
-  unsigned char NextChar() override { return ReadChar(); }
-  unsigned char PeekChar() override { return LookAheadChar(); }
+  explicit TStyleElementSource(THtmlReader& Reader) : FReader(Reader) {}
+  unsigned char NextChar() override { return FReader.ReadChar(); }
+  unsigned char PeekChar() override { return FReader.LookAheadChar(); }
+
+ private:
+  THtmlReader& FReader;
 };
 
-void ParseStyleElement(const TSymbolSet&) {
+void THtmlReader::ParseStyleElement(const TSymbolSet&) {
   unsigned char ch = CurChar;
   // Without a style sheet to fill, the rules are passed over all the same.
   TStyleList scratch;
   TStyleList* styles = DocumentStyles();
-  TReaderStyleSource source;
+  TStyleElementSource source(*this);
   ParseStyleBlock(styles ? *styles : scratch, ch, source, std::string());
   CurChar = ch;
   CurCharUpper = ch;
   NextToken();
 }
 
-void ParseCenter(const TSymbolSet& Terminators) {
-  if (TNestingGuard::Full()) return NextToken();
-  TNestingGuard guard;
+void THtmlReader::ParseCenter(const TSymbolSet& Terminators) {
+  if (TNestingGuard::Full(*this)) return NextToken();
+  TNestingGuard guard(*this);
   FinishSection();
   PushProperties("center", std::string(), std::string(), nullptr);
   StartSection(nullptr);
@@ -219,9 +233,9 @@ void ParseCenter(const TSymbolSet& Terminators) {
   if (CurSymbol == symEndCenter) NextToken();
 }
 
-void ParseDivision(const TSymbolSet& Terminators) {
-  if (TNestingGuard::Full()) return NextToken();
-  TNestingGuard guard;
+void THtmlReader::ParseDivision(const TSymbolSet& Terminators) {
+  if (TNestingGuard::Full(*this)) return NextToken();
+  TNestingGuard guard(*this);
   FinishSection();
   PushProperties("div", TagClass(), TagId(), TagInlineStyle());
   ApplyAlignAttribute();
@@ -239,10 +253,10 @@ void ParseDivision(const TSymbolSet& Terminators) {
   if (CurSymbol == symEndDiv) NextToken();
 }
 
-void ParseForm(const TSymbolSet& Terminators) {
+void THtmlReader::ParseForm(const TSymbolSet& Terminators) {
   while (CurSymbol == symForm) {
-    if (TNestingGuard::Full()) return NextToken();
-    TNestingGuard guard;
+    if (TNestingGuard::Full(*this)) return NextToken();
+    TNestingGuard guard(*this);
     FinishSection();
     PushProperties("form", TagClass(), TagId(), TagInlineStyle());
     TCellBasic* holder = OpenBlock();
@@ -261,43 +275,41 @@ void ParseForm(const TSymbolSet& Terminators) {
   }
 }
 
-void SkipToken(const TSymbolSet&) {
+void THtmlReader::SkipToken(const TSymbolSet&) {
   NextToken();
 }
 
-template <void (*Handler)()>
-void HeadOnly(const TSymbolSet&) {
+template <void (THtmlReader::*Handler)()>
+void THtmlReader::HeadOnly(const TSymbolSet&) {
   if (InHeadState())
-    Handler();
+    (this->*Handler)();
   else
     NextToken();
 }
 
-void InlineContent(const TSymbolSet&) {
+void THtmlReader::InlineContent(const TSymbolSet&) {
   ParseInline();
 }
 
-using TBodyHandler = void (*)(const TSymbolSet& Terminators);
-
 // The body loop's dispatch: one handler per symbol.
-std::array<TBodyHandler, HtmlSymbolCount> MakeBodyHandlers() {
-  std::array<TBodyHandler, HtmlSymbolCount> h{};
-  h.fill(&SkipToken);
-  h[symTitle] = &HeadOnly<ParseTitle>;
-  h[symBody] = &HeadOnly<ParseBodyTag>;
-  h[symBase] = &HeadOnly<ParseBase>;
-  h[symLink] = &HeadOnly<ParseLink>;
-  h[symBgSound] = &HeadOnly<ParseBgSound>;
-  h[symMeta] = &HeadOnly<ParseMeta>;
-  h[symStyle] = &ParseStyleElement;
-  h[symCenter] = &ParseCenter;
-  h[symDiv] = &ParseDivision;
-  h[symForm] = &ParseForm;
-  h[symP] = &ParseParagraph;
+THtmlReader::TBodyHandlers THtmlReader::MakeBodyHandlers() {
+  TBodyHandlers h{};
+  h.fill(&THtmlReader::SkipToken);
+  h[symTitle] = &THtmlReader::HeadOnly<&THtmlReader::ParseTitle>;
+  h[symBody] = &THtmlReader::HeadOnly<&THtmlReader::ParseBodyTag>;
+  h[symBase] = &THtmlReader::HeadOnly<&THtmlReader::ParseBase>;
+  h[symLink] = &THtmlReader::HeadOnly<&THtmlReader::ParseLink>;
+  h[symBgSound] = &THtmlReader::HeadOnly<&THtmlReader::ParseBgSound>;
+  h[symMeta] = &THtmlReader::HeadOnly<&THtmlReader::ParseMeta>;
+  h[symStyle] = &THtmlReader::ParseStyleElement;
+  h[symCenter] = &THtmlReader::ParseCenter;
+  h[symDiv] = &THtmlReader::ParseDivision;
+  h[symForm] = &THtmlReader::ParseForm;
+  h[symP] = &THtmlReader::ParseParagraph;
   // Lists and their items: passed over until their handlers are in.
   for (THtmlSymbol s :
        {symOL, symUL, symDir, symMenu, symDL, symAddress, symBlockQuote, symLI, symDD, symDT})
-    h[s] = &SkipToken;
+    h[s] = &THtmlReader::SkipToken;
   // One inline construct.
   for (THtmlSymbol s :
        {symB,           symI,       symEm,      symStrong,    symU,      symCite,      symVar,
@@ -309,16 +321,25 @@ std::array<TBodyHandler, HtmlSymbolCount> MakeBodyHandlers() {
         symA,           symEndA,    symText,    symTable,     symInput,  symSelect,    symTextArea,
         symEndTextArea, symFont,    symEndFont, symBaseFont,  symMap,    symPage,      symScript,
         symPanel,       symNoBr,    symEndNoBr, symWbr})
-    h[s] = &InlineContent;
+    h[s] = &THtmlReader::InlineContent;
   return h;
 }
 
-const std::array<TBodyHandler, HtmlSymbolCount> BodyHandlers = MakeBodyHandlers();
+void THtmlReader::ParseBody(const TSymbolSet& Terminators) {
+  static const TBodyHandlers BodyHandlers = MakeBodyHandlers();
+  while (!Terminators.Contains(CurSymbol)) {
+    (this->*BodyHandlers[CurSymbol])(Terminators);
+    if (CurSymbol == symEof) {
+      NextToken();
+      return;
+    }
+  }
+}
 
 // ---------------------------------------------------------------- script
 
 // Script tokens: line ends, "<" tags of up to 8 characters, and text runs.
-void NextScriptToken() {
+void THtmlReader::NextScriptToken() {
   CurToken.Clear();
   if (CurChar == EofChar) {
     CurSymbol = symEof;
@@ -328,7 +349,8 @@ void NextScriptToken() {
   } else if (CurChar == '<') {
     CurToken.PushChar('<', SourcePos);
     NextChar();
-    for (int n = 0; n < 7 && (CurChar == '/' || IsUpperLetter(CurCharUpper)); ++n) {
+    for (int n = 0; n < MaxScriptTagLetters && (CurChar == '/' || IsUpperLetter(CurCharUpper));
+         ++n) {
       CurToken.PushChar(static_cast<char>(CurChar), SourcePos);
       NextChar();
     }
@@ -339,108 +361,29 @@ void NextScriptToken() {
     CurSymbol = platform::SameText1251(CurToken.Text, "</script>") ? symEndScript : symUnknownTag;
   } else {
     CurSymbol = symText;
-    while (CurChar != 13 && CurChar != '<' && CurChar != EofChar && CurToken.Length() < 100) {
+    while (CurChar != 13 && CurChar != '<' && CurChar != EofChar &&
+           CurToken.Length() < MaxTextRunLength) {
       CurToken.PushChar(static_cast<char>(CurChar), SourcePos);
       NextChar();
     }
   }
 }
 
-void ClearPageState() {
-  delete TagAttributes;
-  TagAttributes = nullptr;
-  RegisterIdPosition = nullptr;
-  if (CurSection != nullptr) FinishSection();
-  StyleStack.Clear();
-  delete CurUrlTarget;
-  CurUrlTarget = nullptr;
-  ClearBuildingState();
-  OnInclude = nullptr;
-  Sender = nullptr;
-  MainText = {};
-  PageText.clear();
-  PageText.shrink_to_fit();
-}
-
-void Reset(TSectionList* Document, const TIncludeType& AOnInclude) {
-  DocList = Document;
-  Sender = DocumentViewer();
-  ParseInlineStyleHook = &ParseInlineStyle;
-  OnInclude = AOnInclude;
-  Preformatted = false;
-  StyleStack.Clear();
-  PushBottomEntry();
-  MakeInitialBodyBlock();
-  CurUrlTarget = new TUrlTarget();
-  InLink = false;
-  BaseFontLevel = 3;
-  DocTitle.clear();
-  DocBase.clear();
-  DocBaseTarget.clear();
-  NestingDepth = 0;
-  StartSection(nullptr);
-  TagAttributes = new TAttributeList();
-  RegisterIdPosition = [](const std::string& Name, int Pos) { RegisterIdName(Name, Pos); };
-}
-
-// Reads the page held in PageText; every error ends the parse quietly.
-void RunHtmlParse() {
-  try {
-    NextChar();
-    NextToken();
-    ParseBody(TSymbolSet());
-  } catch (...) {
-    // What was built so far stays in the document.
-  }
-}
-
-void ParseHtmlText(TSectionList* Document, std::uint8_t Mode, const std::string* FileName,
-                   const char* Text, int Length, const TIncludeType& AOnInclude,
-                   const TSoundType& AOnSoundRequest, const TMetaType& AOnMeta) {
-  BeginCharReading({}, Mode);
-  Reset(Document, AOnInclude);
-  OnSoundRequest = AOnSoundRequest;
-  OnMeta = AOnMeta;
-  try {
-    if (FileName != nullptr)
-      ReadPageFile(*FileName);
-    else if (Text != nullptr && Length > 0)
-      PageText.assign(Text, static_cast<std::size_t>(Length));
-  } catch (...) {
-    ClearPageState();
-    throw;
-  }
-  MainText = PageText;
-  RunHtmlParse();
-  ClearPageState();
-}
-
-}  // namespace
-
-void ParseBody(const TSymbolSet& Terminators) {
-  while (!Terminators.Contains(CurSymbol)) {
-    BodyHandlers[CurSymbol](Terminators);
-    if (CurSymbol == symEof) {
-      NextToken();
-      return;
-    }
-  }
-}
-
-void ParseScript() {
-  if (!HasScriptHandler()) {
+void THtmlReader::ParseScript() {
+  if (!FHost->HandlesScripts()) {
     NextScriptToken();
     while (CurSymbol != symEndScript && CurSymbol != symEof) NextScriptToken();
     return;
   }
-  struct ScriptModeGuard {
-    ScriptModeGuard() { ScriptMode = true; }
-    ~ScriptModeGuard() { ScriptMode = false; }
-  } guard;
+  struct TScriptModeScope {
+    bool& Mode;
+    explicit TScriptModeScope(bool& AMode) : Mode(AMode) { Mode = true; }
+    ~TScriptModeScope() { Mode = false; }
+  } scriptMode(ScriptMode);
   const std::string language = AttributeText(symLanguage);
   const std::string name = AttributeText(symName);
   std::string script;
-  script.reserve(32500);
+  script.reserve(ScriptBufferSize);
   NextScriptToken();
   while (CurSymbol != symEndScript && CurSymbol != symEof) {
     if (CurSymbol == symEndOfLine)
@@ -449,7 +392,7 @@ void ParseScript() {
       script += CurToken.Text;
     NextScriptToken();
   }
-  CallScriptHandler(name, language, std::move(script));
+  FHost->ScriptFound(name, language, script);
 }
 
 int CharsetFromContentType(const std::string& Content) {
@@ -459,60 +402,138 @@ int CharsetFromContentType(const std::string& Content) {
   return -1;
 }
 
-void ParseHtmlFromFile(TSectionList* Document, const std::string& FileName,
-                       const TIncludeType& AOnInclude, const TSoundType& AOnSoundRequest,
-                       const TMetaType& AOnMeta) {
-  ParseHtmlText(Document, 0, &FileName, nullptr, 0, AOnInclude, AOnSoundRequest, AOnMeta);
+// ---------------------------------------------------------------- entry points
+
+void THtmlReader::Reset(TSectionList* Document, TBufferMode Mode, bool Includes) {
+  BeginTokenReading({}, Mode);
+  DocList = Document;
+  FIncludesOn = Includes;
+  StyleStack.Clear();
+  PushBottomEntry();
+  MakeInitialBodyBlock();
+  CurUrlTarget = std::make_unique<TUrlTarget>();
+  InLink = false;
+  BaseFontLevel = 3;
+  FResult = THtmlReadResult();
+  NestingDepth = 0;
+  StartSection(nullptr);
 }
 
-void ParseHtmlFromBuffer(TSectionList* Document, const char* Text, int Length,
-                         const TIncludeType& AOnInclude, const TSoundType& AOnSoundRequest,
-                         const TMetaType& AOnMeta) {
-  ParseHtmlText(Document, 1, nullptr, Text, Length, AOnInclude, AOnSoundRequest, AOnMeta);
+// Regular files only (never a folder, device or pipe), through the resolver.
+void THtmlReader::ReadPageFile(const std::string& FileName) {
+  if (!platform::ReadFileBytes(FileName, MaxPageBytes, FPageText))
+    throw EInOutError("Can't read file: " + FileName);
 }
 
-void ParseTextFromFile(TSectionList* Document, const std::string& FileName) {
-  BeginCharReading({}, 0);
-  Reset(Document, nullptr);
-  OnSoundRequest = nullptr;
-  OnMeta = nullptr;
+void THtmlReader::ClearPageState() {
+  if (CurSection != nullptr) FinishSection();
+  StyleStack.Clear();
+  CurUrlTarget.reset();
+  EndTokenReading();
+  DocList = nullptr;
+  CurCell = nullptr;
+  CurSection = nullptr;
+  DocBodyBlock = nullptr;
+  FBodyCell = nullptr;
+  NestingDepth = 0;
+  FIncludesOn = false;
+  FPageText.clear();
+  FPageText.shrink_to_fit();
+}
+
+THtmlReadResult THtmlReader::TakeResult() {
+  THtmlReadResult result = std::move(FResult);
+  FResult = THtmlReadResult();
+  return result;
+}
+
+// Reads the page held in FPageText; every error ends the read quietly.
+void THtmlReader::RunHtmlParse() {
+  try {
+    NextChar();
+    NextToken();
+    ParseBody(TSymbolSet());
+  } catch (...) {
+    // What was built so far stays in the document.
+    FResult.EndedEarly = true;
+  }
+}
+
+THtmlReadResult THtmlReader::ParseHtmlText(TSectionList* Document, TBufferMode Mode,
+                                           const std::string* FileName, const char* Text,
+                                           int Length) {
+  Reset(Document, Mode, true);
+  try {
+    if (FileName != nullptr)
+      ReadPageFile(*FileName);
+    else if (Text != nullptr && Length > 0)
+      FPageText.assign(Text, static_cast<std::size_t>(Length));
+  } catch (...) {
+    ClearPageState();
+    throw;
+  }
+  MainText = FPageText;
+  RunHtmlParse();
+  ClearPageState();
+  return TakeResult();
+}
+
+THtmlReadResult THtmlReader::ParseHtmlFromFile(TSectionList* Document,
+                                               const std::string& FileName) {
+  return ParseHtmlText(Document, bmFile, &FileName, nullptr, 0);
+}
+
+THtmlReadResult THtmlReader::ParseHtmlFromBuffer(TSectionList* Document, const char* Text,
+                                                 int Length) {
+  return ParseHtmlText(Document, bmBuffer, nullptr, Text, Length);
+}
+
+THtmlReadResult THtmlReader::ParseTextFromFile(TSectionList* Document,
+                                               const std::string& FileName) {
+  Reset(Document, bmFile, false);
   try {
     ReadPageFile(FileName);
   } catch (...) {
     ClearPageState();
     throw;
   }
-  MainText = PageText;
+  MainText = FPageText;
   try {
-    FinishSection();
-    PushProperties("pre", std::string(), std::string(), nullptr);
-    StartPreformattedSection();
-    Preformatted = true;
-    TokenObj line;
-    NextChar();
-    for (;;) {
-      if (CurChar == 13) {
-        AppendTextRun(line);
-        line.Clear();
-        FinishSection();
-        StartPreformattedSection();
-      } else if (CurChar == EofChar) {
-        break;
-      } else {
-        line.PushChar(static_cast<char>(CurChar), SourcePos);
-        if (line.Length() > 200) {
-          AppendTextRun(line);
-          line.Clear();
-        }
-      }
-      NextChar();
-    }
-    AppendTextRun(line);
-    FinishSection();
-    Preformatted = false;
-    PopPropertiesFor("pre");
+    ReadPlainText();
   } catch (...) {
     Preformatted = false;
+    FResult.EndedEarly = true;
   }
   ClearPageState();
+  return TakeResult();
+}
+
+void THtmlReader::ReadPlainText() {
+  FinishSection();
+  PushProperties("pre", std::string(), std::string(), nullptr);
+  StartPreformattedSection();
+  Preformatted = true;
+  TokenObj line;
+  NextChar();
+  for (;;) {
+    if (CurChar == 13) {
+      AppendTextRun(line);
+      line.Clear();
+      FinishSection();
+      StartPreformattedSection();
+    } else if (CurChar == EofChar) {
+      break;
+    } else {
+      line.PushChar(static_cast<char>(CurChar), SourcePos);
+      if (line.Length() > MaxPlainTextPiece) {
+        AppendTextRun(line);
+        line.Clear();
+      }
+    }
+    NextChar();
+  }
+  AppendTextRun(line);
+  FinishSection();
+  Preformatted = false;
+  PopPropertiesFor("pre");
 }

@@ -3,35 +3,49 @@
 #include <charconv>
 #include <cmath>
 
+#include "html/document/text_markers.h"
 #include "platform/code_page.h"
+#include "platform/string_list.h"
 
-THtmlSymbol CurSymbol = symEof;
-TokenObj CurToken;
-TAttributeList* TagAttributes = nullptr;
-int TagPos = 0;
-int HeadingLevel = 0;
-std::function<void(const std::string& Name, int Pos)> RegisterIdPosition;
+namespace {
 
 // Longest tag name and attribute name kept; further letters are dropped.
 constexpr std::size_t MaxNameLength = 255;
+// Longest command of an include directive kept.
+constexpr std::size_t MaxCommandLength = 255;
+// Character references: at most this many digits, or letters and digits of a name.
+constexpr int MaxReferenceDigits = 6;
+constexpr std::size_t MaxReferenceName = 7;
 
-static bool IsBlankOrLineEnd(unsigned char c) {
+bool IsBlankOrLineEnd(unsigned char c) {
   return c == ' ' || c == 13;
 }
 
-// Set when the text ended inside a comment right after a text run: the run
-// is handed out first, and the error is raised by the next token.
-static bool DeferredParseError = false;
+}  // namespace
 
-void ClearDeferredParseError() {
+void THtmlTokenizer::BeginTokenReading(std::string_view Text, TBufferMode Mode) {
+  BeginCharReading(Text, Mode);
   DeferredParseError = false;
+  CurSymbol = symEof;
+  CurToken.Clear();
+  TagPos = 0;
+  HeadingLevel = 0;
+  Preformatted = false;
+  NoWrapMode = false;
+  TagAttributes = std::make_unique<TTagAttributes>();
 }
 
-int AttributeNumber(const std::string& text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && text[b] == ' ') ++b;
-  while (e > b && text[e - 1] == ' ') --e;
-  std::string_view s(text.data() + b, e - b);
+void THtmlTokenizer::EndTokenReading() {
+  TagAttributes.reset();
+  MainText = {};
+  IncludeText = {};
+}
+
+int AttributeNumber(const std::string& Text) {
+  std::size_t b = 0, e = Text.size();
+  while (b < e && Text[b] == ' ') ++b;
+  while (e > b && Text[e - 1] == ' ') --e;
+  std::string_view s(Text.data() + b, e - b);
   std::size_t pct = s.find('%');
   if (pct != std::string_view::npos && pct + 1 == s.size()) s.remove_suffix(1);
   bool negative = false;
@@ -72,12 +86,36 @@ int AttributeNumber(const std::string& text) {
   return static_cast<int>(std::nearbyint(v));
 }
 
-void ReadEntity() {
+void THtmlTokenizer::ReadIncludeDirective() {
+  std::string command;
+  ReadChar();  // past "#"
+  while ((CurChar >= 'A' && CurChar <= 'Z') || (CurChar >= 'a' && CurChar <= 'z')) {
+    if (command.size() < MaxCommandLength) command += static_cast<char>(CurChar);
+    ReadChar();
+  }
+  auto params = std::make_unique<TStringList>();
+  ReadingDirective = true;
+  try {
+    TAttributeValue attr;
+    while (ReadAttribute(attr)) params->Add(attr.Name + "=\"" + attr.Text + "\"");
+  } catch (...) {
+    ReadingDirective = false;
+    throw;
+  }
+  ReadingDirective = false;
+  SkipCommentBody();
+  const char* buffer = nullptr;
+  int size = 0;
+  IncludeRequest(command, params.get(), buffer, size);
+  StartIncludeText(buffer, size);
+}
+
+void THtmlTokenizer::ReadEntity() {
   const int ampPos = SourcePos;
   TokenObj raw;  // what the reference consumed, appended when it fails
   raw.PushChar('&', ampPos);
   CurSymbol = symText;
-  auto consume = [&raw]() {
+  auto consume = [this, &raw]() {
     raw.PushChar(static_cast<char>(CurChar), SourcePos);
     NextChar();
   };
@@ -93,7 +131,7 @@ void ReadEntity() {
       v = v * 10 + (CurChar - '0');
       ++digits;
       consume();
-      if (digits == 6) {
+      if (digits == MaxReferenceDigits) {
         tooLong = true;
         break;
       }
@@ -129,7 +167,7 @@ void ReadEntity() {
     while (IsDigit(CurCharUpper) || IsUpperLetter(CurCharUpper)) {
       name += static_cast<char>(CurChar);
       consume();
-      if (name.size() == 7) {
+      if (name.size() == MaxReferenceName) {
         tooLong = true;
         break;
       }
@@ -147,15 +185,15 @@ void ReadEntity() {
   }
 }
 
-void ReadAttributeName(std::string& name) {
-  name.clear();
+void THtmlTokenizer::ReadAttributeName(std::string& Name) {
+  Name.clear();
   while (IsUpperLetter(CurCharUpper) || CurChar == '-') {
-    if (name.size() < MaxNameLength) name += static_cast<char>(CurCharUpper);
+    if (Name.size() < MaxNameLength) Name += static_cast<char>(CurCharUpper);
     NextChar();
   }
 }
 
-void ReadQuotedValue(TAttributeValue& attr) {
+void THtmlTokenizer::ReadQuotedValue(TAttributeValue& Attr) {
   const unsigned char quote = CurChar;
   const THtmlSymbol saved = CurSymbol;
   NextChar();
@@ -165,67 +203,66 @@ void ReadQuotedValue(TAttributeValue& attr) {
     } else if (CurChar == '&') {
       CurToken.Clear();
       ReadEntity();
-      attr.Text += CurToken.Text;
+      Attr.Text += CurToken.Text;
       CurToken.Clear();
     } else {
-      attr.Text += static_cast<char>(CurChar);
+      Attr.Text += static_cast<char>(CurChar);
       NextChar();
     }
   }
   if (CurChar == quote) NextChar();
   CurSymbol = saved;
-  attr.Value = AttributeNumber(attr.Text);
+  Attr.Value = AttributeNumber(Attr.Text);
 }
 
-void ReadNumberValue(TAttributeValue& attr) {
-  attr.Text += static_cast<char>(CurCharUpper);  // the sign or first digit
+void THtmlTokenizer::ReadNumberValue(TAttributeValue& Attr) {
+  Attr.Text += static_cast<char>(CurCharUpper);  // the sign or first digit
   NextChar();
   while (CurChar != ' ' && CurChar != 13 && CurChar != '%' && CurChar != '>' &&
          CurChar != EofChar) {
-    attr.Text += static_cast<char>(CurCharUpper);
+    Attr.Text += static_cast<char>(CurCharUpper);
     NextChar();
   }
   SkipBlanks();
-  attr.Value = AttributeNumber(attr.Text);
+  Attr.Value = AttributeNumber(Attr.Text);
   if (CurChar == '%') {
-    attr.Text += '%';
+    Attr.Text += '%';
     NextChar();
   }
 }
 
-void ReadUnquotedValue(TAttributeValue& attr) {
+void THtmlTokenizer::ReadUnquotedValue(TAttributeValue& Attr) {
   while (CurChar != ' ' && CurChar != 13 && CurChar != '>' && CurChar != EofChar) {
-    attr.Text += static_cast<char>(CurChar);
+    Attr.Text += static_cast<char>(CurChar);
     NextChar();
   }
 }
 
-bool ReadAttribute(TAttributeValue& attr) {
-  attr.Sym = symOtherAttribute;
-  attr.Name.clear();
-  attr.Text.clear();
-  attr.Value = 0;
+bool THtmlTokenizer::ReadAttribute(TAttributeValue& Attr) {
+  Attr.Sym = symOtherAttribute;
+  Attr.Name.clear();
+  Attr.Text.clear();
+  Attr.Value = 0;
   SkipBlanks();
   if (!IsUpperLetter(CurCharUpper)) return false;
-  ReadAttributeName(attr.Name);
-  attr.Sym = FindAttributeSymbol(attr.Name);
+  ReadAttributeName(Attr.Name);
+  Attr.Sym = FindAttributeSymbol(Attr.Name);
   SkipBlanks();
-  attr.Value = attr.Sym == symBorder ? 1 : 0;
+  Attr.Value = Attr.Sym == symBorder ? 1 : 0;
   if (CurChar != '=') return true;
   NextChar();
   SkipBlanks();
   if (CurChar == '"' || CurChar == '\'')
-    ReadQuotedValue(attr);
+    ReadQuotedValue(Attr);
   else if (CurChar == '+' || CurChar == '-' || IsDigit(CurChar))
-    ReadNumberValue(attr);
+    ReadNumberValue(Attr);
   else
-    ReadUnquotedValue(attr);
-  if (attr.Sym == symID && !attr.Text.empty() && RegisterIdPosition)
-    RegisterIdPosition(attr.Text, SourcePos);
+    ReadUnquotedValue(Attr);
+  if (Attr.Sym == symID && !Attr.Text.empty()) IdAttributeRead(Attr.Text, SourcePos);
   return true;
 }
 
-void ReadTag() {
+void THtmlTokenizer::ReadTag() {
   TagPos = SourcePos;
   NextChar();  // past "<"
   bool endTag = false;
@@ -264,17 +301,17 @@ void ReadTag() {
   if (CurChar == '>' && CurSymbol != symStyle) NextChar();
 }
 
-bool ReadText() {
+bool THtmlTokenizer::ReadText() {
   CurToken.Clear();
   try {
-    while (CurToken.Length() < 100) {
+    while (CurToken.Length() < MaxTextRunLength) {
       const unsigned char c = CurChar;
       if ((c < 32 && c != 13) || c == '&' || c == '<') break;
       if (Preformatted || !IsBlankOrLineEnd(c)) {
         CurToken.PushChar(static_cast<char>(c), SourcePos);
         NextChar();
       } else {
-        CurToken.PushChar(NoWrapMode ? '\x05' : ' ', SourcePos);
+        CurToken.PushChar(NoWrapMode ? NoBreakSpace : ' ', SourcePos);
         SkipBlanks();
       }
     }
@@ -288,7 +325,7 @@ bool ReadText() {
   return true;
 }
 
-void NextToken() {
+void THtmlTokenizer::NextToken() {
   if (DeferredParseError) {
     DeferredParseError = false;
     throw EParseError("Open Comment at End of HTML File");

@@ -1,21 +1,21 @@
-#include "html/reader/inline_content.h"
-
+// The reader's inline content: one inline construct at a time, and the small
+// blocks met among inline content (paragraphs, line-break blocks, headings).
 #include <algorithm>
 #include <memory>
 #include <string>
 
-#include "html/core/id_objects.h"
 #include "html/core/url_target.h"
+#include "html/document/id_names.h"
 #include "html/document/section_base.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
-#include "html/reader/document_building.h"
 #include "html/reader/html_reader.h"
-#include "html/reader/html_tokens.h"
-#include "html/reader/style_stack.h"
 #include "html/style/colors.h"
 #include "platform/code_page.h"
 
+namespace {
+
+// What a paragraph may contain, and the same without BR for a line-break block.
 const TSymbolSet InlineSymbols = {
     symB,        symI,           symEm,     symStrong,    symU,          symCite,      symVar,
     symTT,       symCode,        symKbd,    symSamp,      symS,          symStrike,    symSpan,
@@ -29,32 +29,39 @@ const TSymbolSet InlineSymbols = {
 
 const TSymbolSet InlineSymbolsNoBr = InlineSymbols - TSymbolSet{symBR};
 
-namespace {
-
+// Point sizes of the FONT size levels 1 to 7, outside and inside PRE.
 constexpr int FontLevelSizes[7] = {8, 10, 12, 14, 18, 24, 36};
 constexpr int PreFontLevelSizes[7] = {7, 8, 10, 12, 15, 20, 30};
 
 const TSymbolSet HeadingSymbols = InlineSymbols - TSymbolSet{symMap, symPage};
 
-void EnsureSection() {
+// A relative FONT SIZE is held to this before the base level is added, so
+// that nothing can overflow.
+constexpr int MaxRelativeFontLevel = 100;
+// Longest FACE kept.
+constexpr std::size_t MaxFontFaceLength = 50;
+
+}  // namespace
+
+void THtmlReader::EnsureSection() {
   if (CurSection == nullptr) StartSection(nullptr);
 }
 
-void SwitchToTopFont() {
+void THtmlReader::SwitchToTopFont() {
   if (CurSection != nullptr) CurSection->SwitchFont(TopProp());
 }
 
 // PushProperties with the current tag's class, id and inline style.
-void PushElement(const std::string& TagName) {
+void THtmlReader::PushElement(const std::string& TagName) {
   PushProperties(TagName, TagClass(), TagId(), TagInlineStyle());
 }
 
-void TakeTopBackground() {
+void THtmlReader::TakeTopBackground() {
   if (TProperties* top = TopProp()) top->TakeBackgroundColor();
 }
 
 // B, I, SPAN and the like, with their end tags.
-void ParseStyleElement(bool IsStart) {
+void THtmlReader::ParseStyleTag(bool IsStart) {
   if (IsStart) {
     PushElement(SymbolToTagName(CurSymbol));
     TakeTopBackground();
@@ -65,15 +72,15 @@ void ParseStyleElement(bool IsStart) {
   NextToken();
 }
 
-void ParseSubSup(bool IsStart) {
+void THtmlReader::ParseSubSup(bool IsStart) {
   if (IsStart) {
     EnsureSection();
-    if (CurSymbol == symSub) SubSupState = 1;
-    if (CurSymbol == symSup) SubSupState = 2;
+    if (CurSymbol == symSub) SetSubSupState(scSubscript);
+    if (CurSymbol == symSup) SetSubSupState(scSuperscript);
     PushElement(SymbolToTagName(CurSymbol));
     TakeTopBackground();
   } else {
-    if (CurSymbol == symEndSub || CurSymbol == symEndSup) SubSupState = 0;
+    if (CurSymbol == symEndSub || CurSymbol == symEndSup) SetSubSupState(scNormal);
     PopPropertiesFor(EndSymbolToTagName(CurSymbol));
   }
   SwitchToTopFont();
@@ -81,14 +88,14 @@ void ParseSubSup(bool IsStart) {
 }
 
 // The document's id list keys anchors by upper-case name without the "#".
-void RegisterAnchorName(const std::string& Value) {
+void THtmlReader::RegisterAnchorName(const std::string& Value) {
   std::string name = platform::UpperCase1251(Value);
   if (!name.empty() && name[0] == '#') name.erase(0, 1);
   if (DocList != nullptr && DocList->Names) DocList->Names->AddObject(name, CurSection);
   CurSection->HasAnchor = true;
 }
 
-void ParseAnchor() {
+void THtmlReader::ParseAnchor() {
   PushElement("a");
   TakeTopBackground();
   std::string target;
@@ -104,10 +111,11 @@ void ParseAnchor() {
     if (attr->Symbol == symHref) {
       if (InLink) EndAnchor();
       InLink = true;
-      CurUrlTarget->SetLink(attr->Value, hasTarget ? target : std::string());
+      CurUrlTarget->SetLink(attr->Value, hasTarget ? target : std::string(), LinkSerials);
       PushLinkProperties("a", TagClass(), TagId(), nullptr);
       TakeTopBackground();
-      if (CurSection != nullptr) CurSection->BeginLink(symHref, DocList, CurUrlTarget, TopProp());
+      if (CurSection != nullptr)
+        CurSection->BeginLink(symHref, DocList, CurUrlTarget.get(), TopProp());
     } else if (attr->Symbol == symName) {
       EnsureSection();
       CurSection->SwitchFont(TopProp());
@@ -117,20 +125,20 @@ void ParseAnchor() {
   NextToken();
 }
 
-void ParseFontTag() {
+void THtmlReader::ParseFontTag() {
   if (ApplyFontAttributes(CurSymbol, false)) SwitchToTopFont();
   NextToken();
 }
 
-void ParseHeading() {
-  if (TNestingGuard::Full()) return NextToken();
-  TNestingGuard guard;
+void THtmlReader::ParseHeading() {
+  if (TNestingGuard::Full(*this)) return NextToken();
+  TNestingGuard guard(*this);
   const std::string name = "h" + std::to_string(HeadingLevel);
   FinishSection();
   PushElement(name);
   ApplyAlignAttribute();
   TCellBasic* holder = OpenBlock();
-  StartSection(TagAttributes);
+  StartSection(TagAttributes.get());
   NextToken();
   for (;;) {
     if (CurSymbol == symP)
@@ -148,32 +156,34 @@ void ParseHeading() {
   if (CurSymbol == symEndH) NextToken();
 }
 
-// Reads the ALIGN, CLASS, ID and inline style of the current tag.
+namespace {
+
+// The ALIGN, CLASS, ID and inline style of a P tag, kept past the tags that follow it.
 struct TParagraphTag {
   std::string Align, Class, Id;
   std::unique_ptr<TProperties> Style;
-  void Take() {
-    Align = AlignAttribute();
-    Class = TagClass();
-    Id = TagId();
-    const TProperties* style = TagInlineStyle();
+  void Take(THtmlReader& Reader) {
+    Align = Reader.AlignAttribute();
+    Class = Reader.TagClass();
+    Id = Reader.TagId();
+    const TProperties* style = Reader.TagInlineStyle();
     Style = style ? std::make_unique<TProperties>(*style) : nullptr;
   }
 };
 
 }  // namespace
 
-void EndAnchor() {
+void THtmlReader::EndAnchor() {
   if (InLink) {
     CurUrlTarget->ClearLink();
     InLink = false;
     for (int i = 0; i < 3; ++i) PopPropertiesFor("a");
   }
   PopPropertiesFor("a");
-  if (CurSection != nullptr) CurSection->BeginLink(symEndA, DocList, CurUrlTarget, TopProp());
+  if (CurSection != nullptr) CurSection->BeginLink(symEndA, DocList, CurUrlTarget.get(), TopProp());
 }
 
-bool ApplyFontAttributes(THtmlSymbol Sym, bool InsidePre) {
+bool THtmlReader::ApplyFontAttributes(THtmlSymbol Sym, bool InsidePre) {
   int level = 0;
   bool hasColor = false;
   TColor color = clBlack;
@@ -182,15 +192,14 @@ bool ApplyFontAttributes(THtmlSymbol Sym, bool InsidePre) {
     const TAttribute* attr = TagAttributes->Items(i);
     if (attr->Symbol == symSize) {
       const std::string& text = attr->Value;
-      // Held small before the base level is added, so nothing can overflow.
-      int value = std::clamp(AttributeNumber(text), -100, 100);
+      int value = std::clamp(AttributeNumber(text), -MaxRelativeFontLevel, MaxRelativeFontLevel);
       if (text.size() > 1 && (text[0] == '+' || text[0] == '-')) value += BaseFontLevel;
       level = std::clamp(value, 1, 7);
       if (Sym == symBaseFont) BaseFontLevel = level;
     } else if (attr->Symbol == symColor) {
       hasColor = ParseColor(attr->Value, false, color);
     } else if (attr->Symbol == symFace && Sym == symFont && !attr->Value.empty()) {
-      face = attr->Value.substr(0, 50);
+      face = attr->Value.substr(0, MaxFontFaceLength);
     }
   }
   PushProperties("font", std::string(), std::string(), nullptr);
@@ -208,17 +217,17 @@ bool ApplyFontAttributes(THtmlSymbol Sym, bool InsidePre) {
   return true;
 }
 
-void ParseParagraph(const TSymbolSet& Terminators) {
+void THtmlReader::ParseParagraph(const TSymbolSet& Terminators) {
   if (Terminators.Contains(symP)) return;
-  if (TNestingGuard::Full()) return NextToken();
-  TNestingGuard guard;
+  if (TNestingGuard::Full(*this)) return NextToken();
+  TNestingGuard guard(*this);
   FinishSection();
   SkipBlanks();
   TParagraphTag tag;
-  tag.Take();
+  tag.Take(*this);
   NextToken();
   while (CurSymbol == symP || CurSymbol == symEndP) {
-    if (CurSymbol == symP) tag.Take();
+    if (CurSymbol == symP) tag.Take(*this);
     SkipBlanks();
     NextToken();
   }
@@ -237,7 +246,7 @@ void ParseParagraph(const TSymbolSet& Terminators) {
   if (CurSymbol == symEndP) NextToken();
 }
 
-void ParseBreak(const TSymbolSet& Terminators) {
+void THtmlReader::ParseBreak(const TSymbolSet& Terminators) {
   if (Terminators.Contains(symBR)) return;
   TAttribute* clear = nullptr;
   const bool hasClear = TagAttributes->FindAttribute(symClear, clear);
@@ -246,13 +255,13 @@ void ParseBreak(const TSymbolSet& Terminators) {
     NextToken();
     return;
   }
-  if (TNestingGuard::Full()) return NextToken();
-  TNestingGuard guard;
+  if (TNestingGuard::Full(*this)) return NextToken();
+  TNestingGuard guard(*this);
   const int pos = TagPos;
   FinishSection();
   PushElement("br");
   TCellBasic* holder = OpenBlock();
-  StartSection(TagAttributes);
+  StartSection(TagAttributes.get());
   SkipBlanks();
   NextToken();
   while (!Terminators.Contains(CurSymbol) && InlineSymbolsNoBr.Contains(CurSymbol)) {
@@ -268,7 +277,7 @@ void ParseBreak(const TSymbolSet& Terminators) {
   CurCell = holder;
 }
 
-void ParseInline() {
+void THtmlReader::ParseInline() {
   switch (CurSymbol) {
     case symB:
     case symI:
@@ -284,7 +293,7 @@ void ParseInline() {
     case symS:
     case symStrike:
     case symSpan:
-      return ParseStyleElement(true);
+      return ParseStyleTag(true);
     case symEndB:
     case symEndI:
     case symEndEm:
@@ -299,7 +308,7 @@ void ParseInline() {
     case symEndS:
     case symEndStrike:
     case symEndSpan:
-      return ParseStyleElement(false);
+      return ParseStyleTag(false);
     case symBR:
       return ParseBreak(TSymbolSet());
     case symH:
@@ -336,7 +345,7 @@ void ParseInline() {
       return NextToken();
     case symNoBr:
     case symEndNoBr:
-      NoWrapMode = CurSymbol == symNoBr;
+      SetNoWrapMode(CurSymbol == symNoBr);
       return NextToken();
     case symWbr:
       if (CurSection != nullptr && NoWrapMode) CurSection->AppendChar(' ', TagPos);

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
-#include "html/reader/document_building.h"
-#include "html/reader/html_tokens.h"
+#include "html/reader/html_reader.h"
 #include "platform/code_page.h"
-
-TPropStack StyleStack;
 
 bool TPropStack::Push(std::unique_ptr<TProperties> Entry) {
   if (Count() >= MaxDepth) {
     ++FRefused[Entry->KeyName];
-    ++FRefusedTotal;
     return false;
   }
   const std::uint64_t serial = FNextSerial++;
@@ -59,7 +55,6 @@ void TPropStack::PopFor(const std::string& KeyName) {
   if (refused != FRefused.end()) {
     // The element's push was refused at the depth limit; its pop ends here.
     if (--refused->second == 0) FRefused.erase(refused);
-    --FRefusedTotal;
     return;
   }
   const int index = IndexOfName(KeyName);
@@ -105,11 +100,13 @@ void TPropStack::Clear() {
   FByName.clear();
   FUnmerged.clear();
   FRefused.clear();
-  FRefusedTotal = 0;
 }
 
-void PushProperties(const std::string& TagName, const std::string& Class, const std::string& Id,
-                    const TProperties* InlineStyle, const char* PseudoClass) {
+// ---------------------------------------------------------------- the reader's operations
+
+void THtmlReader::PushProperties(const std::string& TagName, const std::string& Class,
+                                 const std::string& Id, const TProperties* InlineStyle,
+                                 const char* PseudoClass) {
   auto entry = std::make_unique<TProperties>();
   if (TProperties* below = StyleStack.Top()) entry->InheritFrom(*below);
   CascadeStyle(*entry, TagName, Class, Id, InlineStyle, PseudoClass);
@@ -118,51 +115,51 @@ void PushProperties(const std::string& TagName, const std::string& Class, const 
   StyleStack.Push(std::move(entry));
 }
 
-void PushLinkProperties(const std::string& TagName, const std::string& Class, const std::string& Id,
-                        const TProperties* InlineStyle) {
+void THtmlReader::PushLinkProperties(const std::string& TagName, const std::string& Class,
+                                     const std::string& Id, const TProperties* InlineStyle) {
   PushProperties(TagName, Class, Id, InlineStyle, "link");
   PushProperties(TagName, Class, Id, InlineStyle, "hover");
   PushProperties(TagName, Class, Id, InlineStyle, "visited");
 }
 
-void PopTopProperties() {
+void THtmlReader::PopTopProperties() {
   if (StyleStack.Count() > 1) StyleStack.FreeAt(StyleStack.Count() - 1);
 }
 
-void PopPropertiesFor(const std::string& TagName) {
+void THtmlReader::PopPropertiesFor(const std::string& TagName) {
   StyleStack.PopFor(TagName);
 }
 
-int PropStackLastIndex() {
+int THtmlReader::PropStackLastIndex() const {
   return StyleStack.Count() - 1;
 }
 
-TProperties* PropAt(int Index) {
+TProperties* THtmlReader::PropAt(int Index) const {
   if (Index < 0 || Index >= StyleStack.Count()) return nullptr;
   return StyleStack.Items(Index);
 }
 
-TProperties* TopProp() {
+TProperties* THtmlReader::TopProp() const {
   return StyleStack.Top();
 }
 
-void FreeAt(int Index) {
+void THtmlReader::FreeAt(int Index) {
   StyleStack.FreeAt(Index);
 }
 
-bool InsideCenter() {
+bool THtmlReader::InsideCenter() const {
   return StyleStack.IndexOfName("center") >= 1;
 }
 
-std::string AlignAttribute() {
+std::string THtmlReader::AlignAttribute() const {
   TAttribute* attr = nullptr;
-  if (TagAttributes == nullptr || !TagAttributes->FindAttribute(symAlign, attr)) return {};
+  if (!TagAttributes || !TagAttributes->FindAttribute(symAlign, attr)) return {};
   std::string value = platform::LowerCase1251(attr->Value);
   if (value == "left" || value == "center" || value == "right") return value;
   return {};
 }
 
-void ApplyAlignAttribute() {
+void THtmlReader::ApplyAlignAttribute() {
   std::string align = AlignAttribute();
   if (!align.empty() && TopProp() != nullptr)
     TopProp()->AssignOnce(TPropertyValue::Text(align), piTextAlign);

@@ -1,5 +1,6 @@
 #pragma once
-// The reader's style stack: the computed style of every open element.
+// The reader's style stack: the computed style of every open element. The
+// reader's own operations on it are members of THtmlReader.
 
 #include <cstdint>
 #include <memory>
@@ -59,25 +60,4 @@ class TPropStack {
   std::set<std::uint64_t> FUnmerged;
   // Pushes refused because the stack was full, by name.
   std::unordered_map<std::string, int> FRefused;
-  int FRefusedTotal = 0;
 };
-
-extern TPropStack StyleStack;
-
-void PushProperties(const std::string& TagName, const std::string& Class, const std::string& Id,
-                    const TProperties* InlineStyle, const char* PseudoClass = nullptr);
-void PushLinkProperties(const std::string& TagName, const std::string& Class, const std::string& Id,
-                        const TProperties* InlineStyle);
-void PopTopProperties();
-void PopPropertiesFor(const std::string& TagName);
-int PropStackLastIndex();
-TProperties* PropAt(int Index);
-TProperties* TopProp();
-void FreeAt(int Index);
-bool InsideCenter();
-
-// The lower-case ALIGN value of the current tag when it is left, center or
-// right; empty otherwise.
-std::string AlignAttribute();
-// The ALIGN value into the top entry's text-align, unless CSS set it.
-void ApplyAlignAttribute();

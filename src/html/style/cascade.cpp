@@ -139,8 +139,8 @@ void TStyleList::ApplyCascade(TProperties& E, std::string_view Tag, std::string_
   if (InlineStyle) MergeRule(E, *InlineStyle, Pseudo);
 
   if (E.Slots[piFontSize].IsText())
-    E.Slots[piFontSize] =
-        TPropertyValue::Real(FontSizeToPoints(E.Slots[piFontSize].AsText(), ParentPoints));
+    E.Slots[piFontSize] = TPropertyValue::Real(
+        FontSizeToPoints(E.Slots[piFontSize].AsText(), ParentPoints, BasePointSize));
 
   E.KeyName = Tag;
   E.ElementClass = Class;

@@ -59,7 +59,7 @@ void ApplyLinkLook(const TProperties& E, int ColorSlot, TMyFont& F) {
 }
 
 int FontPoints(const TPropertyValue& Size) {
-  double Points = BasePointSize;
+  double Points = DefaultBasePointSize;
   if (Size.IsReal())
     Points = Size.AsReal();
   else if (Size.IsInteger())

@@ -5,8 +5,6 @@
 #include "html/style/properties.h"
 #include "html/style/style_text.h"
 
-double BasePointSize = 10.0;
-
 TNumberAndUnit SplitNumberAndUnit(std::string_view Text) {
   TNumberAndUnit Result;
   size_t Fail = NumberFailIndex(Text);
@@ -64,12 +62,12 @@ int32_t LengthToPixels(std::string_view Text, bool Relative, int32_t Base, int32
   return RoundPixels(Pixels);
 }
 
-double FontSizeToPoints(std::string_view Text, double ParentPoints) {
+double FontSizeToPoints(std::string_view Text, double ParentPoints, double BasePoints) {
   const TNumberAndUnit Split = SplitNumberAndUnit(Text);
   const double V = Split.Number;
   const double Ppi = PixelsPerInch;
   const double Parent = ParentPoints;
-  const double B = BasePointSize;
+  const double B = BasePoints;
   const std::string& U = Split.Unit;
   double Points;
   if (U.empty() || U == "px")

@@ -27,9 +27,9 @@ constexpr int32_t MaxLengthPixels = 1000000;
 // Font sizes in points are kept within 0..MaxFontPoints.
 constexpr double MaxFontPoints = 1000.0;
 
-// The default font size in points: the base of the font-size keywords and of
-// an element whose parent has no size. Set by the default style sheet.
-extern double BasePointSize;
+// The font size in points that the font-size keywords count from when a
+// document has set none (each style sheet keeps its own, from the viewer).
+constexpr double DefaultBasePointSize = 10.0;
 
 // A number read from the front of a text and the unit that follows it.
 struct TNumberAndUnit {
@@ -45,7 +45,8 @@ int32_t RoundPixels(double Value);
 
 int32_t LengthToPixels(std::string_view Text, bool Relative, int32_t Base, int32_t Em, int32_t Ex,
                        int32_t Default);
-double FontSizeToPoints(std::string_view Text, double ParentPoints);
+// BasePoints is the base of the size keywords: the style sheet's BasePointSize.
+double FontSizeToPoints(std::string_view Text, double ParentPoints, double BasePoints);
 
 // Arrays over the box slots 8..29, indexed by slot number.
 constexpr int BoxFirstSlot = 8;

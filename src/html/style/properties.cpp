@@ -92,8 +92,9 @@ bool IsNotInheritedSlot(int I) {
 }
 
 // The code of the slot's keyword; false (Code untouched) for any other value.
+template <class TKind>
 bool KeywordCode(const TPropertyValue& Slot,
-                 std::initializer_list<std::pair<const char*, int>> Keywords, int& Code) {
+                 std::initializer_list<std::pair<const char*, TKind>> Keywords, TKind& Code) {
   for (const auto& [Keyword, KeywordValue] : Keywords) {
     if (Slot.IsText(Keyword)) {
       Code = KeywordValue;
@@ -209,18 +210,25 @@ bool TProperties::BackgroundImageUrl(std::string& Url) const {
   return !Url.empty();
 }
 
-bool TProperties::VerticalAlignment(int& Code) const {
-  return KeywordCode(Slots[piVerticalAlign],
-                     {{"top", 1}, {"text-top", 1}, {"middle", 2}, {"baseline", 3}, {"bottom", 4}},
-                     Code);
+bool TProperties::VerticalAlignment(ObjectAlignment& Align) const {
+  return KeywordCode<ObjectAlignment>(Slots[piVerticalAlign],
+                                      {{"top", ATop},
+                                       {"text-top", ATop},
+                                       {"middle", AMiddle},
+                                       {"baseline", ABaseline},
+                                       {"bottom", ABottom}},
+                                      Align);
 }
 
-bool TProperties::FloatSide(int& Code) const {
-  return KeywordCode(Slots[piFloat], {{"left", 5}, {"right", 6}, {"none", 0}}, Code);
+bool TProperties::FloatSide(ObjectAlignment& Side) const {
+  return KeywordCode<ObjectAlignment>(Slots[piFloat],
+                                      {{"left", ALeft}, {"right", ARight}, {"none", ANone}}, Side);
 }
 
-bool TProperties::ClearSide(int& Code) const {
-  return KeywordCode(Slots[piClear], {{"left", 1}, {"right", 2}, {"both", 3}, {"none", 0}}, Code);
+bool TProperties::ClearSide(TClearKind& Kind) const {
+  return KeywordCode<TClearKind>(
+      Slots[piClear], {{"left", ckLeft}, {"right", ckRight}, {"both", ckBoth}, {"none", ckNone}},
+      Kind);
 }
 
 uint8_t TProperties::ListBulletKind() const {
@@ -235,15 +243,15 @@ std::string TProperties::ListBulletImage() const {
   return UrlArgument(Slots[piListStyleImage]);
 }
 
-uint8_t TProperties::BoxPosition() const {
+TBoxPosition TProperties::BoxPosition() const {
   const TPropertyValue& Slot = Slots[piPosition];
-  if (Slot.IsText("absolute")) return 1;
-  if (Slot.IsText("relative")) return 2;
-  return 0;
+  if (Slot.IsText("absolute")) return bpAbsolute;
+  if (Slot.IsText("relative")) return bpRelative;
+  return bpStatic;
 }
 
-uint8_t TProperties::BoxVisibility() const {
-  return Slots[piVisibility].IsInteger(1) ? 1 : 2;
+TBoxVisibility TProperties::BoxVisibility() const {
+  return Slots[piVisibility].IsInteger(1) ? bvVisible : bvHidden;
 }
 
 int32_t TProperties::ZIndexValue() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "html/core/layout_kinds.h"
 #include "html/style/colors.h"
 #include "html/style/lengths.h"
 #include "html/style/property_value.h"
@@ -114,13 +115,14 @@ class TProperties {
   // Getters of an element entry.
   bool BackgroundImageUrl(std::string& Url) const;
   void BackgroundPlacement(int32_t Em, int32_t Ex, TBackgroundPlacement& Placement) const;
-  bool VerticalAlignment(int& Code) const;
-  bool FloatSide(int& Code) const;
-  bool ClearSide(int& Code) const;
+  bool VerticalAlignment(ObjectAlignment& Align) const;
+  // ALeft, ARight or ANone.
+  bool FloatSide(ObjectAlignment& Side) const;
+  bool ClearSide(TClearKind& Kind) const;
   uint8_t ListBulletKind() const;
   std::string ListBulletImage() const;
-  uint8_t BoxPosition() const;
-  uint8_t BoxVisibility() const;
+  TBoxPosition BoxPosition() const;
+  TBoxVisibility BoxVisibility() const;
   int32_t ZIndexValue() const;
   int32_t LineHeightFor(int32_t NormalHeight) const;
   TColor OwnBackgroundColor() const;

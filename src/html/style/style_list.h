@@ -70,6 +70,9 @@ class TStyleList {
 
   int32_t RuleCounter = 10;
   TProperties* DefaultProps = nullptr;
+  // The default font size in points: the base of the font-size keywords and
+  // of an element whose parent has no size. Set by LoadDefaults.
+  double BasePointSize = DefaultBasePointSize;
 
   // The CSS parser's entry points.
   std::string NextRuleNumber();

@@ -1,32 +1,20 @@
 #include "html/viewer/page_reading.h"
 
-#include "html/reader/html_reader.h"
-#include "html/viewer/page_viewer.h"
-
-void ReadPageIntoDocument(TPageViewer& viewer, TPageKind kind, const std::string& fileName) {
-  TSectionList* doc = viewer.Document();
+THtmlReadResult ReadPageIntoDocument(THtmlReader& reader, TSectionList* document, TPageKind kind,
+                                     const std::string& fileName) {
   switch (kind) {
     case pkHtml:
-      ParseHtmlFromFile(doc, fileName, viewer.OnInclude, viewer.OnSoundRequest,
-                        [&viewer](TObject* sender, const std::string& httpEq,
-                                  const std::string& name, const std::string& content) {
-                          viewer.MetaHandler(sender, httpEq, name, content);
-                        });
-      break;
+      return reader.ParseHtmlFromFile(document, fileName);
     case pkText:
-      ParseTextFromFile(doc, fileName);
-      break;
+      return reader.ParseTextFromFile(document, fileName);
     case pkImage: {
+      // The escaped name leaves the page one IMG tag: none of the reader's events can
+      // fire while it is read.
       const std::string source = ImagePageSource(fileName);
-      ParseHtmlFromBuffer(doc, source.data(), static_cast<int>(source.size()), viewer.OnInclude,
-                          nullptr, nullptr);
-      break;
+      return reader.ParseHtmlFromBuffer(document, source.data(), static_cast<int>(source.size()));
     }
   }
-}
-
-TPageReadResult LastPageReadResult() {
-  return {DocTitle, DocBase, DocBaseTarget};
+  return {};
 }
 
 std::string ImagePageSource(const std::string& fileName) {

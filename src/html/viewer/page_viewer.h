@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "html/document/document_host.h"
 #include "html/document/section_list.h"
 #include "html/reader/html_reader.h"
+#include "html/reader/reader_host.h"
 #include "html/viewer/viewer_types.h"
 #include "platform/controls.h"
 #include "platform/string_list.h"
@@ -24,14 +26,23 @@ using THotSpotClickEvent =
     std::function<void(TObject* Sender, const std::string& SRC, bool& Handled)>;
 using TProcessingEvent = std::function<void(TObject* Sender, bool ProcessingOn)>;
 using TMetaRefreshType = std::function<void(TObject* Sender, int Delay, const std::string& URL)>;
-using TViewerSoundEvent =
-    std::function<void(TObject* Sender, const std::string& SRC, int Loop, bool Terminate)>;
-using TViewerMetaEvent = std::function<void(TObject* Sender, const std::string& HttpEq,
-                                            const std::string& Name, const std::string& Content)>;
+// Include directive: the handler gets the directive's command and parameters (the
+// reader owns Params for the call) and may hand back a text to read in its place,
+// which it keeps alive while the page is read (BuffSize > 0).
+using TIncludeType = std::function<void(TObject* Sender, const std::string& Command,
+                                        TStringList* Params, const char*& Buffer, int& BuffSize)>;
+// Background sound: (Sender, SRC, Loop, Terminate).
+using TSoundType =
+    std::function<void(TObject* Sender, const std::string& Src, int Loop, bool Terminate)>;
+// META: (Sender, HttpEq, Name, Content).
+using TMetaType = std::function<void(TObject* Sender, const std::string& HttpEq,
+                                     const std::string& Name, const std::string& Content)>;
+using TScriptEvent = std::function<void(TObject* Sender, const std::string& Name,
+                                        const std::string& Language, const std::string& Script)>;
 using TPagePrintedEvent = std::function<void(TObject* Sender, TCanvas* Canvas, int NumPage, int W,
                                              int H, bool& StopPrinting)>;
 
-class TPageViewer : public TWinControl {
+class TPageViewer : public TWinControl, private TDocumentHost, private THtmlReaderHost {
  public:
   explicit TPageViewer(TWinControl* parent = nullptr);
   ~TPageViewer() override;
@@ -153,7 +164,6 @@ class TPageViewer : public TWinControl {
   TPaintPanel* PaintPanel() const { return paint_panel_; }
   T32ScrollBar* VScrollBar() const { return vscroll_; }
   TScrollBar* HScrollBar() const { return hscroll_; }
-  TPanel* BorderPanel() const { return border_panel_; }
   TStringBitmapList* ImageCache() const { return image_cache_.get(); }
   TPageKind PageKind() const { return page_kind_; }
   int DocHeight() const { return doc_height_; }
@@ -163,7 +173,9 @@ class TPageViewer : public TWinControl {
   int SurfaceWidth() const;
   // The full path of a reference of the shown page; empty for a drive or
   // network name, which would lead out of the book.
-  virtual std::string ResolveFileName(const std::string& Reference);
+  std::string ResolveFileName(const std::string& Reference) override;
+  // The reader of this viewer's pages; while a page is read it holds that read's state.
+  THtmlReader& PageReader() { return reader_; }
 
   // ---- drawing and scrolling (the surface and bars call these)
   virtual void PaintDocument(TObject* Sender);
@@ -196,6 +208,26 @@ class TPageViewer : public TWinControl {
 
  private:
   friend class TPaintPanel;
+
+  // What the document asks of its viewer.
+  void RepaintRequest() override;
+  void RepaintRequest(const TRect& Area) override;
+  void StartAnimationClock(unsigned IntervalMs) override;
+  void StopAnimationClock() override;
+  void ReportLayoutError(const std::string& Message) override;
+  // What the reader asks of its viewer.
+  bool StreamRequest(const std::string& Src, TMemoryStream*& Stream) override;
+  int DefaultMarginWidth() override;
+  int DefaultMarginHeight() override;
+  bool HandlesIncludes() override;
+  void IncludeRequest(const std::string& Command, TStringList* Params, const char*& Buffer,
+                      int& BuffSize) override;
+  void SoundRequest(const std::string& Src, int Loop, bool Terminate) override;
+  void MetaFound(const std::string& HttpEq, const std::string& Name,
+                 const std::string& Content) override;
+  bool HandlesScripts() override;
+  void ScriptFound(const std::string& Name, const std::string& Language,
+                   const std::string& Script) override;
   class TBusyScope;
 
   void OpenPageOfKind(const std::string& FileName, TPageKind Kind);
@@ -203,7 +235,7 @@ class TPageViewer : public TWinControl {
   void ShowPendingLayoutErrors();
   void LoadPageFile(const std::string& Name, TPageKind Kind);
   void PrepareLoad();
-  void AfterParse();
+  void AfterParse(const THtmlReadResult& Read);
   void LayoutDocument();
   void Relayout();
   void SetProcessing(bool Value);
@@ -279,7 +311,13 @@ class TPageViewer : public TWinControl {
   std::string server_root_;
   std::unique_ptr<TStringBitmapList> image_cache_;
   std::unique_ptr<TSectionList> document_;
+  // Reads every page into document_, one at a time.
+  THtmlReader reader_{static_cast<THtmlReaderHost*>(this)};
   std::unique_ptr<TTimer> hover_timer_;
+  // Runs the document's picture animation.
+  std::unique_ptr<TTimer> animation_timer_;
+  // Errors of layout, shown once it has ended.
+  std::vector<std::string> layout_errors_;
   TPaintPanel* paint_panel_ = nullptr;
   TPanel* border_panel_ = nullptr;
   T32ScrollBar* vscroll_ = nullptr;

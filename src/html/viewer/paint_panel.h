@@ -17,8 +17,6 @@ class TPaintPanel : public TCustomControl {
   TNotifyEvent OnPaint;
   // The canvas to draw on during OnPaint; null outside a paint.
   TCanvas* WorkCanvas() { return work_canvas_; }
-  // The rectangle being repainted, in surface coordinates.
-  const TRect& PaintRect() const { return paint_rect_; }
 
   // Paints the surface's rectangle r onto target at the same place, through a buffer of
   // r's size; the window's own paint does this for the exposed rectangle.

@@ -15,7 +15,6 @@ class T32ScrollBar : public TScrollBar {
   void SetThumbPos(int position);
 
   int Position32() const { return position_; }
-  int Minimum32() const { return minimum_; }
   int Maximum32() const { return maximum_; }
   int Page32() const { return page_; }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "html/document/section_list.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 
@@ -66,13 +65,11 @@ TEST(DrawHelpers, WrappedTextInARectangleLowerThanALineDrawsNothing) {
 }
 
 TEST(DrawHelpers, BevelBorderIsClampedVertically) {
-  TSectionList Doc(nullptr, nullptr);
-  Doc.BackgroundColor = clWhite;
   Surface S(20, 3400);
   TCanvas* C = S.Canvas();
   C->SetWindowOrgEx(0, -300);  // logical -300 is the first device row
   C->Pen()->Width = 1;
-  DrawBevelBorder(&Doc, C, 5, -500, 15, 5000, true);
+  DrawBevelBorder(C, 5, -500, 15, 5000, true, false, clWhite);
   // Pixels are read in logical coordinates. Left side: from -200 to 3000.
   EXPECT_EQ(S.At(5, -250), clWhite);
   EXPECT_EQ(S.At(5, -190), clSilver);
@@ -85,8 +82,7 @@ TEST(DrawHelpers, BevelBorderIsClampedVertically) {
   EXPECT_EQ(S.At(10, 3000), Shadow);
 
   // Sunken on a dark page: the top-left takes the shadow.
-  Doc.BackgroundColor = clNavy;
-  DrawBevelBorder(&Doc, C, 2, 10, 18, 40, false);
+  DrawBevelBorder(C, 2, 10, 18, 40, false, false, clNavy);
   EXPECT_EQ(S.At(2, 20), Shadow);
   EXPECT_EQ(S.At(18, 20), ColorToRGB(clBtnHighlight) & 0xFFFFFF);
 }
@@ -113,8 +109,6 @@ TEST(DrawHelpers, ControlFrameIsWhiteInsideWithTwoToneSides) {
 namespace {
 
 TEST(DrawHelpers, MonochromePrintCopyDrawsBlackBorders) {
-  TSectionList Doc(nullptr, nullptr);
-  Doc.IsPrintCopy = true;
   TBitmap B;
   B.SetPixelFormat(pf1bit);
   B.SetSize(40, 40);
@@ -123,7 +117,7 @@ TEST(DrawHelpers, MonochromePrintCopyDrawsBlackBorders) {
     GTEST_SKIP() << "bitmaps of one bit do not report a monochrome device";
   C->Brush()->Color = clWhite;
   C->FillRect(Rect(0, 0, 40, 40));
-  DrawBevelBorder(&Doc, C, 5, 5, 30, 30, true);
+  DrawBevelBorder(C, 5, 5, 30, 30, true, true, clWhite);
   EXPECT_EQ(C->Pixels(5, 15) & 0xFFFFFF, clBlack);
   EXPECT_EQ(C->Pixels(30, 15) & 0xFFFFFF, clBlack);
   DrawControlFrame(C, 10, 10, 20, 20, false);

@@ -7,17 +7,16 @@
 namespace {
 
 TEST(UrlTarget, SerialsCountUpAndWrap) {
+  TLinkSerialCounter Serials;
   TUrlTarget A;
   EXPECT_EQ(A.Serial, 0);
-  int32_t Before = LinkSerialCounter;
-  EXPECT_GE(Before, 10);
-  A.SetLink("a.htm", "frame");
+  A.SetLink("a.htm", "frame", Serials);
   EXPECT_EQ(A.Url, "a.htm");
   EXPECT_EQ(A.Target, "frame");
-  EXPECT_EQ(A.Serial, Before);
+  EXPECT_EQ(A.Serial, 10);
   TUrlTarget B;
-  B.SetLink("b.htm", "");
-  EXPECT_EQ(B.Serial, Before + 1);
+  B.SetLink("b.htm", "", Serials);
+  EXPECT_EQ(B.Serial, 11);
 
   TUrlTarget C;
   C.CopyLink(A);
@@ -30,12 +29,11 @@ TEST(UrlTarget, SerialsCountUpAndWrap) {
   EXPECT_EQ(C.Serial, 0);
 
   // The counter wraps as an unsigned number instead of overflowing.
-  int32_t Saved = LinkSerialCounter;
-  LinkSerialCounter = INT32_MAX;
-  C.SetLink("x", "");
+  TLinkSerialCounter Last(INT32_MAX);
+  C.SetLink("x", "", Last);
   EXPECT_EQ(C.Serial, INT32_MAX);
-  EXPECT_EQ(LinkSerialCounter, INT32_MIN);
-  LinkSerialCounter = Saved;
+  C.SetLink("y", "", Last);
+  EXPECT_EQ(C.Serial, INT32_MIN);
 }
 
 }  // namespace

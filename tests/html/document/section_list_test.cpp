@@ -7,7 +7,6 @@
 #include "html/images/gif_image.h"
 #include "platform/memory_stream.h"
 #include "platform/string_list.h"
-#include "platform/timer.h"
 
 namespace {
 
@@ -18,7 +17,8 @@ TFontObj* FakeRun(int& Slot) {
 
 class Document : public ::testing::Test {
  protected:
-  TSectionList Doc{nullptr, nullptr};
+  TTestDocumentHost Host;
+  TSectionList Doc{&Host};
 
   TTestSection* Add(int Chars, int Height, int SourceStart = 0, const std::string& Tag = "") {
     auto* S = new TTestSection(&Doc, Chars, Height, SourceStart, Tag);
@@ -41,7 +41,7 @@ TEST_F(Document, StartsEmptyWithItsListsAndNoTimer) {
   EXPECT_TRUE(Doc.Names && Doc.Controls && Doc.LinkRuns && Doc.Styles && Doc.Positions);
   EXPECT_TRUE(Doc.Forms && Doc.AnimatedImages && Doc.ImageMaps && Doc.AwaitedImages && Doc.Panels &&
               Doc.DrawQueue);
-  EXPECT_EQ(Doc.AnimationTimer, nullptr);
+  EXPECT_FALSE(Doc.HasAnimationClock);
   EXPECT_EQ(Doc.Count(), 0);
 }
 
@@ -84,7 +84,7 @@ TEST_F(Document, ClearDocumentEmptiesEverythingButScrollAndBackground) {
   Layout();
   Doc.SetScrollTop(40);
   Doc.SetBackgroundColor(clAqua);
-  ASSERT_NE(Doc.AnimationTimer, nullptr);
+  ASSERT_TRUE(Doc.HasAnimationClock);
   ASSERT_EQ(Doc.Positions->Count(), 1);
 
   Doc.ClearDocument();
@@ -95,7 +95,7 @@ TEST_F(Document, ClearDocumentEmptiesEverythingButScrollAndBackground) {
   EXPECT_EQ(Doc.LinkRuns->Count(), 0);
   EXPECT_EQ(Doc.AwaitedImages->Count(), 0);
   EXPECT_EQ(Doc.HoverLink, nullptr);
-  EXPECT_EQ(Doc.AnimationTimer, nullptr);
+  EXPECT_FALSE(Doc.HasAnimationClock);
   EXPECT_EQ(Doc.SelectionStart, 0);
   EXPECT_EQ(Doc.SelectionEnd, 0);
   EXPECT_EQ(Doc.BackgroundImageName, "");
@@ -195,7 +195,7 @@ TEST_F(Document, SourceToDocPosWithPreviousAsksFromTheLast) {
 }
 
 TEST(Cell, EmptyCellAnswersNothing) {
-  TSectionList Doc(nullptr, nullptr);
+  TSectionList Doc;
   TCell Cell(&Doc);
   int MaxWidth = 9, Curs = 4;
   EXPECT_EQ(Cell.ComputeLayout(nullptr, 33, 200, 100, MaxWidth, Curs), 0);
@@ -258,7 +258,7 @@ TEST_F(Document, CopySelectionAsksOnlyTheSectionsInTheSelection) {
 }
 
 TEST(BlockCell, LayoutGathersExtentsOfTheFlowOnly) {
-  TSectionList Doc(nullptr, nullptr);
+  TSectionList Doc;
   TBlockCell Cell(&Doc);
   Cell.Indents = Doc.Indents;  // lent by the box
   auto* A = new TTestSection(&Doc, 2, 30);
@@ -302,10 +302,9 @@ TEST_F(Document, ProcessErrorDropsTheSectionAndIsShownAfterLayout) {
   EXPECT_EQ(Doc.LinkRuns->Count(), 0);
   EXPECT_EQ(Doc.AwaitedImages->Count(), 0);
   EXPECT_EQ(Doc.Positions->IndexOf(Bad), -1);
-  EXPECT_EQ(Doc.TakeLayoutErrors(), std::vector<std::string>{"Table has too many Columns"});
-  EXPECT_TRUE(Doc.TakeLayoutErrors().empty());
+  EXPECT_EQ(Host.LayoutErrors, std::vector<std::string>{"Table has too many Columns"});
   Layout();
-  EXPECT_TRUE(Doc.TakeLayoutErrors().empty());  // shown once
+  EXPECT_EQ(Host.LayoutErrors.size(), 1u);  // reported once
 }
 
 TEST_F(Document, ScrollOffsetsAreThirtyTwoBit) {
@@ -357,15 +356,17 @@ std::unique_ptr<TGIFImage> ThreeFrames() {
 TEST_F(Document, AnimationTimerRunsOnlyWithAnimatedPictures) {
   Add(1, 10);
   Layout();
-  ASSERT_NE(Doc.AnimationTimer, nullptr);
-  EXPECT_FALSE(Doc.AnimationTimer->Enabled());
+  ASSERT_TRUE(Doc.HasAnimationClock);
+  EXPECT_FALSE(Doc.AnimationClockRunning);
+  EXPECT_FALSE(Host.ClockRunning);
   std::unique_ptr<TGIFImage> Gif = ThreeFrames();
   ASSERT_NE(Gif, nullptr);
   Gif->ShowFrame(3);
   Doc.AnimatedImages->Add(Gif.get());
   Layout();
-  EXPECT_TRUE(Doc.AnimationTimer->Enabled());
-  EXPECT_EQ(Doc.AnimationTimer->Interval(), 50u);
+  EXPECT_TRUE(Doc.AnimationClockRunning);
+  EXPECT_TRUE(Host.ClockRunning);
+  EXPECT_EQ(Host.ClockInterval, 50u);
   EXPECT_EQ(Gif->CurrentFrame, 1);
   EXPECT_TRUE(Gif->Animating);
   // Only pictures drawn since the last paint began take a step; the first step that is due
@@ -379,12 +380,17 @@ TEST_F(Document, AnimationTimerRunsOnlyWithAnimatedPictures) {
   Doc.AnimateTick();
   EXPECT_FALSE(Gif->SkipNextStep);
   EXPECT_EQ(Gif->CurrentFrame, 1);
+  EXPECT_TRUE(Host.RepaintedAreas.empty());
   Gif->LastStepTime -= 1000;
   Doc.AnimateTick();
   EXPECT_EQ(Gif->CurrentFrame, 2);
+  // The new frame is painted where the picture was drawn.
+  ASSERT_EQ(Host.RepaintedAreas.size(), 1u);
+  EXPECT_EQ(Host.RepaintedAreas[0], Gif->DrawnRect());
   Doc.AnimatedImages->Clear();
   Doc.ClearDocument();
-  EXPECT_EQ(Doc.AnimationTimer, nullptr);
+  EXPECT_FALSE(Doc.HasAnimationClock);
+  EXPECT_FALSE(Host.ClockRunning);
 }
 
 TEST_F(Document, PrintCopyHasNoRegistriesAndNeverAnimates) {
@@ -408,7 +414,7 @@ TEST_F(Document, PrintCopyHasNoRegistriesAndNeverAnimates) {
   EXPECT_FALSE(Copy.Names || Copy.Controls || Copy.LinkRuns || Copy.Styles || Copy.Positions);
   int MaxWidth = 0, Curs = 0;
   EXPECT_EQ(Copy.ComputeLayout(nullptr, 0, 300, 300, MaxWidth, Curs), 25);
-  EXPECT_EQ(Copy.AnimationTimer, nullptr);
+  EXPECT_FALSE(Copy.HasAnimationClock);
   Copy.ClearDocument();
   EXPECT_EQ(Copy.Count(), 0);
   EXPECT_EQ(Doc.Count(), 2);

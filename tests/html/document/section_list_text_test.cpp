@@ -17,8 +17,8 @@ using Fixture = TextSectionFixture;
 TEST(DocumentText, AnEmptyParagraphWithAnIdInALinkLeavesNothingBehind) {
   Fixture F;
   TUrlTarget Link;
-  Link.SetLink("next.htm", "");
-  auto Attrs = Fixture::Attributes({{IdAttributeSymbol, "Empty"}});
+  Link.SetLink("next.htm", "", F.Serials);
+  auto Attrs = Fixture::Attributes({{symID, "Empty"}});
   TSection* Empty = F.NewSection(Attrs.get(), &Link).release();
   ASSERT_EQ(F.Doc.Names->Count(), 1);
   ASSERT_EQ(F.Doc.LinkRuns->Count(), 1);
@@ -29,7 +29,7 @@ TEST(DocumentText, AnEmptyParagraphWithAnIdInALinkLeavesNothingBehind) {
   EXPECT_EQ(F.Doc.LinkRuns->Count(), 0);
 
   // A paragraph with text stays, with its registrations.
-  auto Attrs2 = Fixture::Attributes({{IdAttributeSymbol, "Full"}});
+  auto Attrs2 = Fixture::Attributes({{symID, "Full"}});
   auto Full = F.NewSection(Attrs2.get(), &Link);
   Fixture::Append(*Full, "word", 10);
   TSection* Kept = Full.release();
@@ -51,7 +51,7 @@ TEST(DocumentText, AnEmptyParagraphWithAnIdInALinkLeavesNothingBehind) {
 TEST(DocumentText, ForgetSectionTakesTheRunsAndTheHoverOfASection) {
   Fixture F;
   TUrlTarget Link;
-  Link.SetLink("a.htm", "");
+  Link.SetLink("a.htm", "", F.Serials);
   auto S = F.NewSection(nullptr, &Link);
   Fixture::Append(*S, "link", 0);
   TSection* Section = S.release();
@@ -67,7 +67,7 @@ TEST(DocumentText, ForgetSectionTakesTheRunsAndTheHoverOfASection) {
 TEST(DocumentText, ClearHoverTakesTheHoverLookFromEveryRunOfTheLink) {
   Fixture F;
   TUrlTarget Link;
-  Link.SetLink("a.htm", "");
+  Link.SetLink("a.htm", "", F.Serials);
   auto S = F.NewSection(nullptr, &Link);
   Fixture::Append(*S, "one ", 0);
   S->SwitchFont(&F.Style);  // a second run of the same link
@@ -89,8 +89,8 @@ TEST(DocumentText, ClearHoverTakesTheHoverLookFromEveryRunOfTheLink) {
 TEST(DocumentText, LinkAtMovesTheHoverLookFromLinkToLink) {
   Fixture F;
   TUrlTarget LinkA, LinkB;
-  LinkA.SetLink("a.htm", "");
-  LinkB.SetLink("b.htm", "");
+  LinkA.SetLink("a.htm", "", F.Serials);
+  LinkB.SetLink("b.htm", "", F.Serials);
   auto A = F.NewSection(nullptr, &LinkA);
   Fixture::Append(*A, "a", 0);
   auto B = F.NewSection(nullptr, &LinkB);

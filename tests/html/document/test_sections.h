@@ -8,6 +8,7 @@
 
 #include "html/core/process_error.h"
 #include "html/core/url_target.h"
+#include "html/document/document_host.h"
 #include "html/document/section_base.h"
 #include "html/document/section_list.h"
 
@@ -95,4 +96,26 @@ class TTestSection : public TSectionBase {
     TSectionBase::CollectHeldObjects(Held);
     Held.LinkRuns.insert(Held.LinkRuns.end(), Runs.begin(), Runs.end());
   }
+};
+
+// A host that remembers what the document asked of it.
+class TTestDocumentHost : public TDocumentHost {
+ public:
+  int Repaints = 0;
+  bool ClockRunning = false;
+  unsigned ClockInterval = 0;
+  int ClockStarts = 0;
+  std::vector<std::string> LayoutErrors;
+
+  std::vector<TRect> RepaintedAreas;
+
+  void RepaintRequest() override { ++Repaints; }
+  void RepaintRequest(const TRect& Area) override { RepaintedAreas.push_back(Area); }
+  void StartAnimationClock(unsigned IntervalMs) override {
+    ClockRunning = true;
+    ClockInterval = IntervalMs;
+    ++ClockStarts;
+  }
+  void StopAnimationClock() override { ClockRunning = false; }
+  void ReportLayoutError(const std::string& Message) override { LayoutErrors.push_back(Message); }
 };

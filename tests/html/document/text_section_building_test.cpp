@@ -117,10 +117,10 @@ TEST_F(TextSectionBuilding, LeadingSpaceAfterFloatsOnlyIsDropped) {
   t->AppendImage(nullptr, nullptr, 0);  // inline picture
   Append(*t, " a", 1);
   EXPECT_EQ(t->TextBuffer, "\x04 a");
-  NoWrapMode = true;
   auto u = NewSection();
+  u->NoWrapMode = true;
   u->AppendImage(left.get(), nullptr, 0);
-  NoWrapMode = false;
+  u->NoWrapMode = false;
   EXPECT_EQ(u->TextBuffer, "\x07");
 }
 
@@ -141,7 +141,7 @@ TEST_F(TextSectionBuilding, PictureStyleFloatWinsOverVerticalAlignment) {
 
 TEST_F(TextSectionBuilding, FontRunsAndLinkRuns) {
   TUrlTarget link;
-  link.SetLink("a.htm", "");
+  link.SetLink("a.htm", "", Serials);
   auto s = NewSection(nullptr, &link);
   ASSERT_EQ(Doc.LinkRuns->Count(), 1);
   s->SwitchFont(&Style);
@@ -179,10 +179,11 @@ TEST_F(TextSectionBuilding, ClearFromAttributeAndStyle) {
   struct Case {
     const char* Attribute;
     const char* StyleClear;
-    int Kind;
+    TClearKind Kind;
   };
-  for (Case c : {Case{"left", nullptr, 1}, Case{"RIGHT", nullptr, 2}, Case{"all", nullptr, 3},
-                 Case{"junk", nullptr, 3}, Case{"right", "left", 1}, Case{"left", "none", 0}}) {
+  for (Case c : {Case{"left", nullptr, ckLeft}, Case{"RIGHT", nullptr, ckRight},
+                 Case{"all", nullptr, ckBoth}, Case{"junk", nullptr, ckBoth},
+                 Case{"right", "left", ckLeft}, Case{"left", "none", ckNone}}) {
     auto attributes = Attributes({{symClear, c.Attribute}});
     Style.Slots[piClear] = c.StyleClear ? TPropertyValue::Text(c.StyleClear) : TPropertyValue();
     EXPECT_EQ(NewSection(attributes.get())->ClearKind, c.Kind) << c.Attribute;
@@ -191,8 +192,8 @@ TEST_F(TextSectionBuilding, ClearFromAttributeAndStyle) {
 
 TEST_F(TextSectionBuilding, FormControlKindsAndMarkers) {
   struct Case {
-    int Symbol;
-    std::vector<std::pair<uint8_t, std::string>> Attributes;
+    THtmlSymbol Symbol;
+    std::vector<std::pair<THtmlSymbol, std::string>> Attributes;
     TFormControlKind Kind;
     std::string Buffer;
     int Controls;
@@ -219,16 +220,16 @@ TEST_F(TextSectionBuilding, FormControlKindsAndMarkers) {
     EXPECT_EQ(s->TextBuffer, c.Buffer) << int(c.Kind);
     EXPECT_EQ(s->SectionControls.Count(), c.Controls) << int(c.Kind);
   }
-  NoWrapMode = true;
   auto s = NewSection();
+  s->NoWrapMode = true;
   s->AppendFormControl(symTextArea, &Doc, nullptr, nullptr, 0);
-  NoWrapMode = false;
+  s->NoWrapMode = false;
   EXPECT_EQ(s->TextBuffer, "\x06");
 }
 
 TEST_F(TextSectionBuilding, VisitedAndHoverLooksOfALinkRun) {
   TUrlTarget link;
-  link.SetLink("a.htm", "");
+  link.SetLink("a.htm", "", Serials);
   auto s = NewSection(nullptr, &link);
   TFontObj* run = s->FontRuns.Items(0);
   run->FontVisited->SetColor(clRed);
@@ -260,7 +261,7 @@ TEST_F(TextSectionBuilding, VisitedAndHoverLooksOfALinkRun) {
 
 TEST_F(TextSectionBuilding, EmptySectionsAreDroppedByTheirCell) {
   TUrlTarget link;
-  link.SetLink("a.htm", "");
+  link.SetLink("a.htm", "", Serials);
   Doc.AddSection(NewSection(nullptr, &link).release());
   EXPECT_EQ(Doc.Count(), 0);
   EXPECT_EQ(Doc.LinkRuns->Count(), 0);

@@ -6,27 +6,26 @@
 #include <vector>
 
 #include "html/core/attributes.h"
+#include "html/core/html_symbols.h"
 #include "html/core/token_obj.h"
+#include "html/core/url_target.h"
 #include "html/document/indent_manager.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
-#include "html/reader/html_chars.h"
-#include "html/reader/html_symbols.h"
 #include "html/style/fonts.h"
 #include "html/style/properties.h"
 #include "platform/canvas.h"
 
 struct TextSectionFixture {
-  TSectionList Doc{nullptr, nullptr};
+  TSectionList Doc;
   TProperties Style;
+  TLinkSerialCounter Serials;
 
   TextSectionFixture() {
     Style.Slots[piFontFamily] = TPropertyValue::Text("Arial");
     Style.Slots[piFontSize] = TPropertyValue::Real(12);
     Style.Slots[piColor] = TPropertyValue::Integer(0);
-    NoWrapMode = false;
   }
-  ~TextSectionFixture() { NoWrapMode = false; }
 
   std::unique_ptr<TSection> NewSection(TAttributeList* attributes = nullptr,
                                        TUrlTarget* link = nullptr) {
@@ -37,14 +36,14 @@ struct TextSectionFixture {
   static void Append(TSection& s, const std::string& text, int sourcePos, bool noWrap = false) {
     TokenObj token;
     for (size_t i = 0; i < text.size(); ++i) token.PushChar(text[i], sourcePos + int(i));
-    NoWrapMode = noWrap;
+    s.NoWrapMode = noWrap;
     s.AppendTextRun(token);
-    NoWrapMode = false;
+    s.NoWrapMode = false;
   }
 
   // An attribute list with (symbol, text) pairs; numbers are read from the text.
   static std::unique_ptr<TAttributeList> Attributes(
-      const std::vector<std::pair<uint8_t, std::string>>& items) {
+      const std::vector<std::pair<THtmlSymbol, std::string>>& items) {
     auto list = std::make_unique<TAttributeList>();
     for (const auto& [symbol, text] : items)
       list->Add(new TAttribute(symbol, std::atoi(text.c_str()), text));

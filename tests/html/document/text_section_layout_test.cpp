@@ -250,7 +250,7 @@ TEST_F(TextSectionLayout, PictureThatDoesNotFitStartsTheNextLine) {
 TEST_F(TextSectionLayout, ClearBothStartsBelowBothFloats) {
   auto s = NewSection();
   Append(*s, "abc", 0);
-  s->ClearKind = 3;
+  s->ClearKind = ckBoth;
   Indents.SetLimits(0, 500);
   Indents.AddLeftBand({50, 0, 100, nullptr, false});
   Indents.AddRightBand({450, 0, 150, nullptr, false});
@@ -288,9 +288,9 @@ TEST_F(TextSectionLayout, FloatingPictureNarrowsItsOwnOrLaterLines) {
 TEST_F(TextSectionLayout, NoBreakFloatInNarrowRoomTerminates) {
   auto left = Attributes({{symAlign, "left"}, {symWidth, "100"}, {symHeight, "40"}});
   auto s = NewSection();
-  NoWrapMode = true;
+  s->NoWrapMode = true;
   s->AppendImage(left.get(), nullptr, 0);
-  NoWrapMode = false;
+  s->NoWrapMode = false;
   Append(*s, "averyverylongword\x05more", 1, true);
   const int room = 120;
   Layout(*s, room);
@@ -356,7 +356,7 @@ TEST_F(TextSectionLayout, MinimumAndMaximumWidths) {
 
 TEST_F(TextSectionLayout, EmptySectionIsAsTallAsItsClearance) {
   auto s = NewSection();
-  s->ClearKind = 1;
+  s->ClearKind = ckLeft;
   Indents.SetLimits(0, 300);
   Indents.AddLeftBand({50, 0, 80, nullptr, false});
   int maxWidth = 5, curs = 3;
@@ -396,9 +396,9 @@ TEST_F(TextSectionLayout, RandomParagraphsAlwaysProgress) {
           keep.push_back(Attributes({{symAlign, aligns[next(5)]},
                                      {symWidth, std::to_string(1 + next(150))},
                                      {symHeight, std::to_string(1 + next(80))}}));
-          NoWrapMode = next(2) != 0;
+          s->NoWrapMode = next(2) != 0;
           s->AppendImage(keep.back().get(), nullptr, pos);
-          NoWrapMode = false;
+          s->NoWrapMode = false;
           break;
         }
       }

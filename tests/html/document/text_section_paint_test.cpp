@@ -9,6 +9,20 @@ namespace {
 // "Привет abc" in windows-1251.
 const std::string kText = "\xCF\xF0\xE8\xE2\xE5\xF2 abc";
 
+// A real panel standing for a form control's window control.
+class TPanelHostedControl : public THostedControl {
+ public:
+  explicit TPanelHostedControl(TPanel& panel) : Panel(panel) {}
+  void SetBounds(int left, int top, int width, int height) override {
+    Panel.SetBounds(left, top, width, height);
+  }
+  bool Visible() const override { return Panel.Visible(); }
+  void Show() override { Panel.Show(); }
+  void SetColor(TColor color) override { Panel.SetColor(color); }
+  void Invalidate() override { Panel.Invalidate(); }
+  TPanel& Panel;
+};
+
 class TextSectionPaint : public ::testing::Test, public TextSectionFixture {
  protected:
   static constexpr int W = 200, H = 40;
@@ -183,7 +197,8 @@ TEST_F(TextSectionPaint, ControlsMoveOnlyWhenTheirPlaceChanges) {
   TPanel panel(&host);
   auto radio = Attributes({{symType, "radio"}});
   TFormControlObj* button = s->AppendFormControl(symInput, &Doc, radio.get(), nullptr, 4);
-  button->Hosted = &panel;
+  TPanelHostedControl hosted(panel);
+  button->Hosted = &hosted;
   s->ComputeLayout(b.Canvas(), 0, 0, 1000, 1000, W, 0, &Indents, maxWidth, curs);
   Doc.BackgroundColor = clYellow;
   s->PaintContent(b.Canvas(), {0, 0, W, H}, &Indents, 0, 0, 0);
@@ -280,18 +295,19 @@ TEST_F(TextSectionPrint, LightTextPrintsGreyUnlessBackgroundsPrint) {
 
 TEST_F(TextSectionPaint, ScriptShiftsRaiseAndLowerText) {
   struct Case {
-    uint8_t State;
+    TScriptShift State;
     int Shift;  // of the ink against normal text, in the run's own metrics
   };
   auto font = Style.BuildFont();
   const TTextMetric tm = font->Metrics();
   const int span = tm.tmHeight + tm.tmExternalLeading;
-  for (Case c : {Case{0, 0}, Case{2, span / -3}, Case{1, tm.tmDescent / 2 + 1}}) {
+  for (Case c : {Case{scNormal, 0}, Case{scSuperscript, span / -3},
+                 Case{scSubscript, tm.tmDescent / 2 + 1}}) {
     Section = NewSection();
     Append(*Section, "x", 0);
-    SubSupState = c.State;
+    Section->SubSupState = c.State;
     Section->SwitchFont(&Style);
-    SubSupState = 0;
+    Section->SubSupState = scNormal;
     Append(*Section, "x", 1);
     Indents.SetLimits(0, W);
     TBitmap b;

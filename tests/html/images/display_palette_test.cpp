@@ -153,7 +153,7 @@ TEST_F(PaletteDisplay, MasksComeFromThePictureAsDecoded) {
   fixtures::TempDir dir;
   // A lower-left colour the palette lacks: the mask still finds exactly its pixels.
   const TColor odd = RGB(1, 2, 3);
-  const std::string file = dir.Write("m.bmp", fixtures::Bmp24(4, 2, [odd](int x, int y) {
+  const std::string file = dir.Write("m.bmp", fixtures::Bmp24(4, 2, [=](int x, int y) {
                                        return x == 0 || (x == 3 && y == 0) ? odd : RGB(3, 2, 1);
                                      }));
   TransparencyKind kind = LLCorner;

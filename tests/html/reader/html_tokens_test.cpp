@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "html/core/html_symbols.h"
 #include "html/reader/html_chars.h"
-#include "html/reader/html_symbols.h"
+#include "platform/string_list.h"
 
 namespace {
 
@@ -16,26 +18,26 @@ struct Token {
   std::string Text;
 };
 
-// Runs the token layer over a text, as a parse does, with its own attribute list.
-class TokenReader {
+using TIncludeHandler =
+    std::function<void(const std::string& Command, TStringList* Params, const char*&, int&)>;
+
+// Runs the token layer over a text, as a parse does, with the events a test gives it.
+class TokenReader : public THtmlTokenizer {
  public:
   explicit TokenReader(const std::string& text, bool preformatted = false, bool noWrap = false)
       : FText(text) {
-    BeginCharReading(FText, 0);
+    BeginTokenReading(FText, bmFile);
     Preformatted = preformatted;
     NoWrapMode = noWrap;
-    TagAttributes = &FAttributes;
     NextChar();
-  }
-  ~TokenReader() {
-    TagAttributes = nullptr;
-    OnInclude = nullptr;
-    RegisterIdPosition = nullptr;
   }
   Token Next() {
     NextToken();
     return {CurSymbol, CurToken.Text};
   }
+  const TAttribute* Attr(int i) const { return TagAttributes->Items(i); }
+  TIncludeHandler OnInclude;
+  std::function<void(const std::string& Name, int Pos)> OnIdAttribute;
   std::vector<Token> All() {
     std::vector<Token> out;
     for (int guard = 0; guard < 100000; ++guard) {
@@ -53,39 +55,19 @@ class TokenReader {
     return s;
   }
 
+ protected:
+  bool HandlesIncludes() const override { return bool(OnInclude); }
+  void IncludeRequest(const std::string& Command, TStringList* Params, const char*& Buffer,
+                      int& Size) override {
+    OnInclude(Command, Params, Buffer, Size);
+  }
+  void IdAttributeRead(const std::string& Name, int Pos) override {
+    if (OnIdAttribute) OnIdAttribute(Name, Pos);
+  }
+
  private:
   std::string FText;
-  TAttributeList FAttributes;
 };
-
-const TAttribute* Attr(int i) {
-  return TagAttributes->Items(i);
-}
-
-TEST(HtmlSymbols, NumberingCoversEverySymbolOnce) {
-  // Start, end and attribute symbols plus the token kinds use every number
-  // except 68; only the five shared numbers serve a tag and an attribute.
-  int uses[HtmlSymbolCount] = {};
-  for (int i = 0; i < TagNameCount; ++i) ++uses[TagStartSymbols[i]];
-  for (int i = 0; i < TagWithEndCount; ++i) ++uses[TagEndSymbols[i]];
-  for (int i = 0; i < AttributeNameCount; ++i)
-    if (i != 29) ++uses[AttributeSymbols[i]];  // the second VALUE
-  for (THtmlSymbol s :
-       {symOtherAttribute, symOtherChar, symUnknownTag, symEof, symOrphanItem, symEndOfLine})
-    ++uses[s];
-  for (int n = 0; n < HtmlSymbolCount; ++n) {
-    int expected = 1;
-    if (n == 68) expected = 0;
-    if (n == 70 || n == 72 || n == 114 || n == 168 || n == 183) expected = 2;
-    if (n == 70) expected = 1;  // TEXT is an attribute and the text token, no tag
-    EXPECT_EQ(uses[n], expected) << "symbol " << n;
-  }
-  EXPECT_EQ(SymbolToTagName(symBlockQuote), "blockquote");
-  EXPECT_EQ(EndSymbolToTagName(symEndTD), "td");
-  EXPECT_EQ(SymbolToTagName(symHref), "");
-  EXPECT_EQ(EndSymbolOf(symB), symEndB);
-  EXPECT_EQ(EndSymbolOf(symLI), 0);
-}
 
 TEST(HtmlChars, LineEndsFoldToOneCarriageReturn) {
   struct Case {
@@ -149,7 +131,7 @@ TEST(HtmlChars, IncludeDirectiveCallsTheEventAndReadsItsText) {
   std::vector<std::string> params;
   {
     TokenReader r("x<!--#include file=\"a.htm\" -->y");
-    OnInclude = [&](TObject*, const std::string& cmd, TStringList* p, const char*& buf, int& size) {
+    r.OnInclude = [&](const std::string& cmd, TStringList* p, const char*& buf, int& size) {
       command = cmd;
       for (int i = 0; i < p->Count(); ++i) params.push_back(p->Strings(i));
       buf = kIncluded;
@@ -170,7 +152,7 @@ TEST(HtmlChars, IncludeDirectiveCallsTheEventAndReadsItsText) {
 
 TEST(HtmlChars, IncludeDirectiveOpenAtTheEndRaises) {
   TokenReader r("x<!--#include file=\"a.htm");
-  OnInclude = [](TObject*, const std::string&, TStringList*, const char*&, int&) {};
+  r.OnInclude = [](const std::string&, TStringList*, const char*&, int&) {};
   EXPECT_THROW(r.All(), EParseError);
 }
 
@@ -212,10 +194,10 @@ TEST(HtmlTokens, ReferencePositionsPointAtTheAmpersand) {
   r.Next();  // "ab"
   Token t = r.Next();
   EXPECT_EQ(t.Text, "...");
-  ASSERT_EQ(CurToken.Positions.size(), 3u);
-  EXPECT_EQ(CurToken.Positions[0], 2);
-  EXPECT_EQ(CurToken.Positions[1], 3);
-  EXPECT_EQ(CurToken.Positions[2], 4);
+  ASSERT_EQ(r.CurToken.Positions.size(), 3u);
+  EXPECT_EQ(r.CurToken.Positions[0], 2);
+  EXPECT_EQ(r.CurToken.Positions[1], 3);
+  EXPECT_EQ(r.CurToken.Positions[2], 4);
 }
 
 TEST(HtmlTokens, Tags) {
@@ -243,7 +225,7 @@ TEST(HtmlTokens, Tags) {
     TokenReader r(c.in);
     Token t = r.Next();
     EXPECT_EQ(t.Sym, c.sym) << c.in;
-    EXPECT_EQ(HeadingLevel, c.level) << c.in;
+    EXPECT_EQ(r.HeadingLevel, c.level) << c.in;
   }
   // A "<" that begins no tag is text; the character after it stays.
   std::vector<Token> t = TokenReader("a < b").All();
@@ -261,10 +243,10 @@ TEST(HtmlTokens, Tags) {
 TEST(HtmlTokens, StyleStartTagLeavesItsClosingBracket) {
   TokenReader r("<style type=\"text/css\">p{}");
   EXPECT_EQ(r.Next().Sym, symStyle);
-  EXPECT_EQ(CurChar, '>');
+  EXPECT_EQ(r.CurChar, '>');
   TokenReader r2("<b>x");
   r2.Next();
-  EXPECT_EQ(CurChar, 'x');
+  EXPECT_EQ(r2.CurChar, 'x');
 }
 
 TEST(HtmlTokens, AttributeValues) {
@@ -311,24 +293,24 @@ TEST(HtmlTokens, AttributeValues) {
   for (const Case& c : cases) {
     TokenReader r(c.in);
     r.Next();
-    ASSERT_EQ(TagAttributes->Count(), 1) << c.in;
-    EXPECT_EQ(Attr(0)->Symbol, c.sym) << c.in;
-    EXPECT_EQ(Attr(0)->IntValue, c.value) << c.in;
-    EXPECT_EQ(Attr(0)->Value, c.text) << c.in;
+    ASSERT_EQ(r.TagAttributes->Count(), 1) << c.in;
+    EXPECT_EQ(r.Attr(0)->Symbol, c.sym) << c.in;
+    EXPECT_EQ(r.Attr(0)->IntValue, c.value) << c.in;
+    EXPECT_EQ(r.Attr(0)->Value, c.text) << c.in;
   }
 }
 
 TEST(HtmlTokens, AttributesInSourceOrderAndIdsRegistered) {
   std::vector<std::pair<std::string, int>> ids;
   TokenReader r("<div id=Top class=\"x y\" data-1=2 align=left>text");
-  RegisterIdPosition = [&](const std::string& name, int pos) { ids.emplace_back(name, pos); };
+  r.OnIdAttribute = [&](const std::string& name, int pos) { ids.emplace_back(name, pos); };
   EXPECT_EQ(r.Next().Sym, symDiv);
   // The digit ends the name "DATA-" and the attributes with it.
-  ASSERT_EQ(TagAttributes->Count(), 3);
-  EXPECT_EQ(Attr(0)->Symbol, symID);
-  EXPECT_EQ(Attr(1)->Symbol, symClass);
-  EXPECT_EQ(Attr(1)->Value, "x y");
-  EXPECT_EQ(Attr(2)->Symbol, symOtherAttribute);
+  ASSERT_EQ(r.TagAttributes->Count(), 3);
+  EXPECT_EQ(r.Attr(0)->Symbol, symID);
+  EXPECT_EQ(r.Attr(1)->Symbol, symClass);
+  EXPECT_EQ(r.Attr(1)->Value, "x y");
+  EXPECT_EQ(r.Attr(2)->Symbol, symOtherAttribute);
   ASSERT_EQ(ids.size(), 1u);
   EXPECT_EQ(ids[0].first, "Top");
   EXPECT_EQ(r.Next().Text, "text");
@@ -337,7 +319,7 @@ TEST(HtmlTokens, AttributesInSourceOrderAndIdsRegistered) {
 TEST(HtmlTokens, UnterminatedQuoteEndsAtTheEndOfTheFile) {
   TokenReader r("<a href=\"never closed <b>bold</b>");
   EXPECT_EQ(r.Next().Sym, symA);
-  EXPECT_EQ(Attr(0)->Value, "never closed <b>bold</b>");
+  EXPECT_EQ(r.Attr(0)->Value, "never closed <b>bold</b>");
   EXPECT_EQ(r.Next().Sym, symEof);
   // A file cut inside a tag.
   TokenReader t("text<table width=");

@@ -1,15 +1,13 @@
 // Inline content read into sections: named anchors, links, paragraphs, line
 // breaks, headings and font runs.
-#include "html/reader/inline_content.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "html/core/id_objects.h"
 #include "html/document/font_runs.h"
+#include "html/document/id_names.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
 #include "html/reader/html_reader.h"
@@ -19,7 +17,7 @@
 namespace {
 
 std::unique_ptr<TSectionList> NewDocument() {
-  auto doc = std::make_unique<TSectionList>(nullptr, nullptr);
+  auto doc = std::make_unique<TSectionList>();
   doc->SetDefaults("MS Sans Serif", "Courier New", 10, clBlack, clBlue, clPurple, clBlue, clWhite,
                    false, true, DEFAULT_CHARSET, 5, 10);
   return doc;
@@ -27,8 +25,8 @@ std::unique_ptr<TSectionList> NewDocument() {
 
 std::unique_ptr<TSectionList> Read(const std::string& html) {
   auto doc = NewDocument();
-  ParseHtmlFromBuffer(doc.get(), html.data(), static_cast<int>(html.size()), nullptr, nullptr,
-                      nullptr);
+  THtmlReader reader;
+  reader.ParseHtmlFromBuffer(doc.get(), html.data(), static_cast<int>(html.size()));
   return doc;
 }
 
@@ -145,7 +143,7 @@ TEST(InlineContent, ParagraphAlignmentComesFromTheLastP) {
   auto doc = Read("<p align=center><p align=right>x");
   std::vector<TSection*> sections = Sections(doc.get());
   ASSERT_EQ(sections.size(), 1u);
-  EXPECT_EQ(sections[0]->Alignment, 3);
+  EXPECT_EQ(sections[0]->Alignment, haRight);
 }
 
 TEST(InlineContent, StyleElementsAndFontSizesChangeTheRunFont) {

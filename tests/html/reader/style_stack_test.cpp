@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "html/reader/html_reader.h"
+
 namespace {
 
 // An entry that assigns some slots of its own.
@@ -28,6 +30,10 @@ int SlotValue(const TProperties* p, int slot) {
 
 class StyleStackTest : public ::testing::Test {
  protected:
+  // A reader with no document: its pushes take no style sheet.
+  THtmlReader Reader;
+  TPropStack& StyleStack = Reader.StyleStack;
+
   void SetUp() override {
     StyleStack.Clear();
     StyleStack.Push(MakeEntry("default", {{piColor, 1}, {piFontWeight, 1}}));
@@ -39,7 +45,7 @@ TEST_F(StyleStackTest, PopRightAboveTheBottomLeavesTheEntriesAbove) {
   StyleStack.Push(MakeEntry("b", {{piColor, 2}}));
   StyleStack.Push(MakeEntry("i", {}));
   StyleStack.Items(2)->Slots[piColor] = TPropertyValue::Integer(2);  // inherited from b
-  PopPropertiesFor("b");
+  Reader.PopPropertiesFor("b");
   ASSERT_EQ(StyleStack.Count(), 2);
   EXPECT_EQ(StyleStack.Items(1)->KeyName, "i");
   EXPECT_EQ(SlotValue(StyleStack.Items(1), piColor), 2);
@@ -50,17 +56,17 @@ TEST_F(StyleStackTest, PopHigherUpReMergesTheEntriesAbove) {
   StyleStack.Push(MakeEntry("b", {{piColor, 2}}));
   StyleStack.Push(MakeEntry("i", {}));
   StyleStack.Items(3)->Slots[piColor] = TPropertyValue::Integer(2);
-  PopPropertiesFor("b");
+  Reader.PopPropertiesFor("b");
   ASSERT_EQ(StyleStack.Count(), 3);
   EXPECT_EQ(SlotValue(StyleStack.Items(2), piColor), 0);  // from "u", which assigned nothing
   // An end tag without an open element removes nothing.
-  PopPropertiesFor("strong");
+  Reader.PopPropertiesFor("strong");
   EXPECT_EQ(StyleStack.Count(), 3);
   // The bottom entry is never removed.
-  PopPropertiesFor("default");
-  PopTopProperties();
-  PopTopProperties();
-  PopTopProperties();
+  Reader.PopPropertiesFor("default");
+  Reader.PopTopProperties();
+  Reader.PopTopProperties();
+  Reader.PopTopProperties();
   EXPECT_EQ(StyleStack.Count(), 1);
 }
 
@@ -68,13 +74,13 @@ TEST_F(StyleStackTest, TopmostEntryOfTheNameGoes) {
   StyleStack.Push(MakeEntry("font", {{piColor, 5}}));
   StyleStack.Push(MakeEntry("b", {}));
   StyleStack.Push(MakeEntry("font", {{piColor, 7}}));
-  PopPropertiesFor("font");
+  Reader.PopPropertiesFor("font");
   ASSERT_EQ(StyleStack.Count(), 3);
   EXPECT_EQ(SlotValue(StyleStack.Items(1), piColor), 5);
   EXPECT_TRUE(StyleStack.IndexOfName("font") == 1);
-  EXPECT_FALSE(InsideCenter());
+  EXPECT_FALSE(Reader.InsideCenter());
   StyleStack.Push(MakeEntry("center", {}));
-  EXPECT_TRUE(InsideCenter());
+  EXPECT_TRUE(Reader.InsideCenter());
 }
 
 // The stack's re-merging must give what merging every entry above the
@@ -116,7 +122,7 @@ TEST_F(StyleStackTest, ReMergingMatchesTheFullMergeOnRandomRuns) {
             for (std::size_t k = static_cast<std::size_t>(found); k < model.size(); ++k)
               model[k]->MergeUnset(*model[k - 1]);
         }
-        PopPropertiesFor(name);
+        Reader.PopPropertiesFor(name);
       }
       ASSERT_EQ(StyleStack.Count(), static_cast<int>(model.size()));
       for (int k = 0; k < StyleStack.Count(); ++k)
@@ -130,12 +136,12 @@ TEST_F(StyleStackTest, ReMergingMatchesTheFullMergeOnRandomRuns) {
 
 TEST_F(StyleStackTest, DepthIsLimitedAndPopsStayPaired) {
   // The bottom entry and MaxDepth - 1 of these fit; 500 are refused.
-  for (int i = 0; i < TPropStack::MaxDepth + 499; ++i) PushProperties("b", "", "", nullptr);
+  for (int i = 0; i < TPropStack::MaxDepth + 499; ++i) Reader.PushProperties("b", "", "", nullptr);
   EXPECT_EQ(StyleStack.Count(), TPropStack::MaxDepth);
   EXPECT_FALSE(StyleStack.Push(MakeEntry("i", {})));
-  for (int i = 0; i < 500; ++i) PopPropertiesFor("b");
+  for (int i = 0; i < 500; ++i) Reader.PopPropertiesFor("b");
   EXPECT_EQ(StyleStack.Count(), TPropStack::MaxDepth);
-  PopPropertiesFor("b");
+  Reader.PopPropertiesFor("b");
   EXPECT_EQ(StyleStack.Count(), TPropStack::MaxDepth - 1);
 }
 

@@ -73,7 +73,7 @@ TEST(LengthToPixels, DecimalPointIgnoresTheLocale) {
   if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "ru_RU.UTF-8"))
     GTEST_SKIP() << "no locale with a decimal comma";
   EXPECT_EQ(LengthToPixels("1.5em", false, 0, 12, 6, -1), 18);
-  EXPECT_DOUBLE_EQ(FontSizeToPoints("7.5pt", 10), 7.5);
+  EXPECT_DOUBLE_EQ(FontSizeToPoints("7.5pt", 10, 10), 7.5);
   std::setlocale(LC_NUMERIC, Restore.c_str());
 }
 
@@ -84,7 +84,6 @@ struct FontSizeCase {
 };
 
 TEST(FontSizeToPoints, UnitsKeywordsAndRelativeSizes) {
-  BasePointSize = 10;
   const FontSizeCase Cases[] = {
       {"medium", 10, 12},
       {"x-small", 10, 10 / 1.2},
@@ -107,18 +106,17 @@ TEST(FontSizeToPoints, UnitsKeywordsAndRelativeSizes) {
       {"huge", 20, 10},  // not a keyword: the base size
   };
   for (const FontSizeCase& C : Cases)
-    EXPECT_NEAR(FontSizeToPoints(C.Text, C.Parent), C.Expected, 1e-9) << C.Text;
+    EXPECT_NEAR(FontSizeToPoints(C.Text, C.Parent, 10), C.Expected, 1e-9) << C.Text;
 }
 
 TEST(FontSizeToPoints, StaysWithinFontSizes) {
-  BasePointSize = 10;
-  EXPECT_EQ(FontSizeToPoints("1e30", 10), MaxFontPoints);
-  EXPECT_EQ(FontSizeToPoints("1e999", 10), MaxFontPoints);
-  EXPECT_EQ(FontSizeToPoints("99999999999999999999em", 10), MaxFontPoints);
-  EXPECT_EQ(FontSizeToPoints("-5pt", 10), 0);
+  EXPECT_EQ(FontSizeToPoints("1e30", 10, 10), MaxFontPoints);
+  EXPECT_EQ(FontSizeToPoints("1e999", 10, 10), MaxFontPoints);
+  EXPECT_EQ(FontSizeToPoints("99999999999999999999em", 10, 10), MaxFontPoints);
+  EXPECT_EQ(FontSizeToPoints("-5pt", 10, 10), 0);
   // Sixty nested BIG elements compound to the cap, not to infinity.
   double Points = 10;
-  for (int I = 0; I < 60; ++I) Points = FontSizeToPoints("1.25em", Points);
+  for (int I = 0; I < 60; ++I) Points = FontSizeToPoints("1.25em", Points, 10);
   EXPECT_EQ(Points, MaxFontPoints);
 }
 

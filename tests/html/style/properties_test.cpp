@@ -149,13 +149,13 @@ TEST(UrlArgument, QuotesAndSurroundings) {
 
 TEST(TProperties, Getters) {
   TProperties P;
-  int Code = 42;
+  ObjectAlignment Align = ABaseline;
   P.Slots[piVerticalAlign] = Text("sub");
-  EXPECT_FALSE(P.VerticalAlignment(Code));
-  EXPECT_EQ(Code, 42);
+  EXPECT_FALSE(P.VerticalAlignment(Align));
+  EXPECT_EQ(Align, ABaseline);
   P.Slots[piVerticalAlign] = Text("text-top");
-  EXPECT_TRUE(P.VerticalAlignment(Code));
-  EXPECT_EQ(Code, 1);
+  EXPECT_TRUE(P.VerticalAlignment(Align));
+  EXPECT_EQ(Align, ATop);
 
   EXPECT_EQ(P.ListBulletKind(), 0);
   P.Slots[piListStyleType] = Text("square");
@@ -175,14 +175,16 @@ TEST(TProperties, Getters) {
   }
 
   P.Slots[piFloat] = Text("right");
-  EXPECT_TRUE(P.FloatSide(Code));
-  EXPECT_EQ(Code, 6);
+  ObjectAlignment Side = ANone;
+  EXPECT_TRUE(P.FloatSide(Side));
+  EXPECT_EQ(Side, ARight);
   P.Slots[piClear] = Text("both");
-  EXPECT_TRUE(P.ClearSide(Code));
-  EXPECT_EQ(Code, 3);
+  TClearKind Clear = ckNone;
+  EXPECT_TRUE(P.ClearSide(Clear));
+  EXPECT_EQ(Clear, ckBoth);
   P.Slots[piPosition] = Text("absolute");
-  EXPECT_EQ(P.BoxPosition(), 1);
-  EXPECT_EQ(P.BoxVisibility(), 2);
+  EXPECT_EQ(P.BoxPosition(), bpAbsolute);
+  EXPECT_EQ(P.BoxVisibility(), bvHidden);
 
   std::string Url = "x";
   EXPECT_FALSE(P.BackgroundImageUrl(Url));

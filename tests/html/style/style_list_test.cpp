@@ -111,7 +111,7 @@ TEST(LoadDefaults, DefaultSheetValues) {
   EXPECT_TRUE(D.Slots[piMarginTop].IsInteger(5));
   EXPECT_TRUE(D.Slots[piMarginLeft].IsInteger(10));
   EXPECT_EQ(D.FontCharset, 1);
-  EXPECT_EQ(BasePointSize, 10);
+  EXPECT_EQ(F.Styles.BasePointSize, 10);
 
   struct Case {
     const char* Tag;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "html/core/id_objects.h"
+#include "html/document/id_names.h"
 #include "html/document/section_base.h"
 #include "html/document/section_list.h"
 #include "html/viewer/page_viewer.h"

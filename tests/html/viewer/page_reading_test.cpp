@@ -8,8 +8,7 @@
 
 #include "html/document/font_runs.h"
 #include "html/document/text_section.h"
-#include "html/reader/document_building.h"
-#include "html/reader/style_stack.h"
+#include "html/reader/html_reader.h"
 #include "html/style/colors.h"
 #include "html/style/fonts.h"
 #include "html/viewer/page_viewer.h"
@@ -79,10 +78,10 @@ TEST_F(PageReadingTest, CyrillicPageWithColoursAndMarginsShowsItsText) {
       kText + "<!--#probe--></body></html>\r\n";
   int marginLeft = -1, marginRight = -1, marginTop = -1, marginBottom = -1;
   viewer.OnInclude = [&](TObject*, const std::string&, TStringList*, const char*&, int&) {
-    marginLeft = TopProp()->Slots[piMarginLeft].AsInteger();
-    marginRight = TopProp()->Slots[piMarginRight].AsInteger();
-    marginTop = TopProp()->Slots[piMarginTop].AsInteger();
-    marginBottom = TopProp()->Slots[piMarginBottom].AsInteger();
+    marginLeft = viewer.PageReader().TopProp()->Slots[piMarginLeft].AsInteger();
+    marginRight = viewer.PageReader().TopProp()->Slots[piMarginRight].AsInteger();
+    marginTop = viewer.PageReader().TopProp()->Slots[piMarginTop].AsInteger();
+    marginBottom = viewer.PageReader().TopProp()->Slots[piMarginBottom].AsInteger();
   };
   viewer.OpenPage(folder.Write("Page1.htm", page));
 
@@ -167,7 +166,7 @@ TEST_F(PageReadingTest, LinkedSheetComesFromTheStreamHandler) {
   std::string text = "unset", base = "unset";
   bool loaded = false;
   viewer.OnInclude = [&](TObject*, const std::string&, TStringList*, const char*&, int&) {
-    loaded = LoadLinkedSheet("s.css", text, base);
+    loaded = viewer.PageReader().LoadLinkedSheet("s.css", text, base);
   };
   viewer.OpenPage(folder.Write("a.htm", "<link rel=stylesheet href=\"s.css\">after<!--#probe-->"));
   EXPECT_EQ(asked, (std::vector<std::string>{"s.css", "s.css"}));
@@ -230,7 +229,7 @@ TEST_F(PageReadingTest, DamagedAndDeepPagesOpenAndKeepWhatWasBuilt) {
     EXPECT_EQ(viewer.PageTitle(), c.title) << c.name;
     EXPECT_EQ(viewer.PageFileName(), file) << c.name;
     EXPECT_EQ(AllText(viewer.Document()), c.text) << c.name;
-    EXPECT_EQ(StyleStack.Count(), 0) << c.name;
+    EXPECT_EQ(viewer.PageReader().StyleStack.Count(), 0) << c.name;
     if (!c.text.empty()) {
       EXPECT_GT(viewer.DocHeight(), 0) << c.name;
     }

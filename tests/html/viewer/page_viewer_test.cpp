@@ -148,12 +148,17 @@ TEST(PageViewerPropertiesTest, SettersPassValuesToTheDocument) {
 TEST(PageViewerPropertiesTest, EventsReachTheDocument) {
   TPageViewer v;
   TSectionList* doc = v.Document();
-  int scripts = 0;
-  v.SetOnScript(
-      [&](TObject*, const std::string&, const std::string&, const std::string&) { ++scripts; });
-  ASSERT_TRUE(doc->OnScript);
-  doc->OnScript(doc, "n", "l", "s");
-  EXPECT_EQ(scripts, 1);
+  // The script event is the reader's: a page's SCRIPT reaches it with the viewer as sender.
+  TTempFolder folder;
+  const std::string page = folder.Write("s.htm", "<script name=n language=l>s</script>");
+  std::vector<std::string> scripts;
+  v.SetOnScript([&](TObject* sender, const std::string& name, const std::string& language,
+                    const std::string& script) {
+    EXPECT_EQ(sender, &v);
+    scripts.push_back(name + "|" + language + "|" + script);
+  });
+  v.OpenPage(page);
+  EXPECT_EQ(scripts, std::vector<std::string>{"n|l|s"});
   v.SetOnBitmapRequest([](TObject*, const std::string&, TBitmap*&, TColor&) {});
   v.SetOnImageRequest([](TObject*, const std::string&, TMemoryStream*&) {});
   v.SetOnObjectClick([](TObject*, TObject*, const std::string&) {});
@@ -163,7 +168,9 @@ TEST(PageViewerPropertiesTest, EventsReachTheDocument) {
   EXPECT_TRUE(doc->OnBitmapRequest && doc->OnImageRequest && doc->OnObjectClick &&
               doc->OnPanelCreate && doc->OnPanelDestroy);
   v.SetOnScript(nullptr);
-  EXPECT_FALSE(doc->OnScript);
+  EXPECT_FALSE(v.OnScript());
+  v.OpenPage(page);
+  EXPECT_EQ(scripts.size(), 1u);
 }
 
 TEST(PageViewerPropertiesTest, FormSubmitRunsAfterTheClickHasFinished) {
@@ -699,14 +706,16 @@ TEST(PageViewerLayoutErrorTest, ErrorBoxComesAfterLayoutHasEnded) {
     };
   };
   viewer.OpenPage(a);
-  platform::SetMessageHandler(nullptr);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].message, "Table has too many Columns");
   EXPECT_FALSE(boxes[0].inLayout);
   // The failing section is gone and the rest is laid out when the box shows.
   EXPECT_EQ(boxes[0].sections, 2);
   EXPECT_EQ(boxes[0].docHeight, 200);
-  EXPECT_TRUE(viewer.Document()->TakeLayoutErrors().empty());
+  // The box is shown once: a later layout has nothing more to tell.
+  viewer.SetBounds(0, 0, 320, 200);
+  platform::SetMessageHandler(nullptr);
+  EXPECT_EQ(boxes.size(), 1u);
 }
 
 // ---------------------------------------------------------------- painting and scrolling

@@ -9,8 +9,7 @@
 
 #include "html/document/font_runs.h"
 #include "html/document/text_section.h"
-#include "html/reader/document_building.h"
-#include "html/reader/style_stack.h"
+#include "html/reader/html_reader.h"
 #include "html/style/fonts.h"
 #include "html/viewer/page_viewer.h"
 #include "platform/bitmap.h"
@@ -116,7 +115,7 @@ TEST_F(StyleSheetRenderTest, StyleElementLinkedSheetAndStyleAttributeChangeTheRe
       "</head><body>\r\n";
   std::map<std::string, std::string> probed;
   viewer.OnInclude = [&](TObject*, const std::string&, TStringList*, const char*&, int&) {
-    const TProperties* p = TopProp();
+    const TProperties* p = viewer.PageReader().TopProp();
     for (int slot : {piMarginTop, piMarginRight, piMarginBottom, piMarginLeft, piPaddingTop,
                      piBorderTopWidth, piBorderLeftWidth, piBorderStyle, piBorderBottomStyle})
       probed[std::string(CssPropertyNames[slot])] = p->Slots[slot].AsText();

@@ -1,4 +1,4 @@
-#include "html/reader/html_symbols.h"
+#include "html/core/html_symbols.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "html/core/id_objects.h"
+#include "html/document/id_names.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ TEST(IDNameList, RemoveObjectDropsEveryEntryOfIt) {
 }
 
 TEST(ChPosObj, DocumentYPlacesTheSourcePositionThroughTheDocument) {
-  TSectionList Doc(nullptr, nullptr);
+  TSectionList Doc;
   Doc.AddSection(new TTestSection(&Doc, 10, 30, 0));
   Doc.AddSection(new TTestSection(&Doc, 10, 30, 500));
   int MaxWidth = 0, Curs = 0;

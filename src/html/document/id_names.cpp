@@ -1,4 +1,4 @@
-#include "html/core/id_objects.h"
+#include "html/document/id_names.h"
 
 #include "html/document/section_list.h"
 

@@ -1,0 +1,7 @@
+#include "html/document/document_host.h"
+
+void TDocumentHost::RepaintRequest() {}
+void TDocumentHost::RepaintRequest(const TRect& Area) {}
+void TDocumentHost::StartAnimationClock(unsigned IntervalMs) {}
+void TDocumentHost::StopAnimationClock() {}
+void TDocumentHost::ReportLayoutError(const std::string& Message) {}
