@@ -46,7 +46,7 @@ int16_t TFastColorLookup::SearchNearest(int Red, int Green, int Blue) const {
   return static_cast<int16_t>(best);
 }
 
-TDitherEngine::TDitherEngine(int Width, TColorLookup* Lookup) : Lookup(Lookup), Width(Width) {}
+TDitherEngine::TDitherEngine(int RowWidth, TColorLookup* Colors) : Lookup(Colors), Width(RowWidth) {}
 
 int TDitherEngine::DitherPixel(int Red, int Green, int Blue, int& R, int& G, int& B) {
   const int index = Lookup->NearestIndex(Red, Green, Blue, R, G, B);
@@ -59,9 +59,9 @@ void TDitherEngine::NextRow() {
   Column = Direction > 0 ? 0 : Width - 1;
 }
 
-TFloydSteinbergEngine::TFloydSteinbergEngine(int Width, TColorLookup* Lookup)
-    : TDitherEngine(Width, Lookup) {
-  const size_t cells = static_cast<size_t>(std::max(Width, 0)) + 2;
+TFloydSteinbergEngine::TFloydSteinbergEngine(int RowWidth, TColorLookup* Colors)
+    : TDitherEngine(RowWidth, Colors) {
+  const size_t cells = static_cast<size_t>(std::max(RowWidth, 0)) + 2;
   for (int c = 0; c < 3; ++c) {
     ErrorRows[c].reset(new int32_t[cells]());
     Cursor[c] = ErrorRows[c].get();

@@ -16,7 +16,7 @@ class TBitmap;
 // Finds the palette entry nearest to a colour.
 class TColorLookup : public TObject {
  public:
-  explicit TColorLookup(int ColorCount) : ColorCount(ColorCount) {}
+  explicit TColorLookup(int Count) : ColorCount(Count) {}
   // The index of the entry chosen for the colour; Red, Green and Blue of that entry come back
   // in R, G and B.
   virtual int NearestIndex(int Red, int Green, int Blue, int& R, int& G, int& B) = 0;

@@ -50,17 +50,16 @@ void PutLe(uint8_t*& p, uint32_t value, int bytes) {
 
 }  // namespace
 
-TDIB::TDIB(TBitmap* Bitmap, TPixelFormat PixelFormat) : Bitmap(Bitmap), PixelFormat(PixelFormat) {}
+TDIB::TDIB(TBitmap* Target, TPixelFormat Format) : Bitmap(Target), PixelFormat(Format) {}
 
-TDIBReader::TDIBReader(const TBitmap& Source, TPixelFormat PixelFormat)
-    : TDIB(nullptr, PixelFormat) {
-  if (DibBitCount(PixelFormat) == 0) {
+TDIBReader::TDIBReader(const TBitmap& Source, TPixelFormat Format) : TDIB(nullptr, Format) {
+  if (DibBitCount(Format) == 0) {
     RaiseGIFError("Invalid pixel format");
   }
   // Reading must not change the caller's picture: the rows come from a converted copy.
   copy_ = std::make_unique<TBitmap>();
   copy_->Assign(&Source);
-  copy_->SetPixelFormat(PixelFormat);
+  copy_->SetPixelFormat(Format);
   Bitmap = copy_.get();
 }
 
@@ -72,7 +71,7 @@ uint8_t* TDIBReader::RowPointer(int Row) {
   return line;
 }
 
-TDIBWriter::TDIBWriter(TBitmap* Bitmap, TPixelFormat PixelFormat) : TDIB(Bitmap, PixelFormat) {}
+TDIBWriter::TDIBWriter(TBitmap* Target, TPixelFormat Format) : TDIB(Target, Format) {}
 
 TDIBWriter::~TDIBWriter() {
   try {
