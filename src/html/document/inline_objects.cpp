@@ -275,8 +275,7 @@ bool TImageObjList::ImageAtPoint(int x, int y, int& yOffset, int& xOffset,
 }
 
 bool TImageObjList::ImageHit(int x, int y, TImageObj*& image, TMapItem*& map, bool& inMap,
-                             bool& serverMap, int& textPosition, int& yOffset,
-                             int& xOffset) const {
+                             bool& serverMap, int& textPosition, int& yOffset, int& xOffset) const {
   if (!ImageAtPoint(x, y, yOffset, xOffset, image)) return false;
   serverMap = image->ServerMap;
   textPosition = image->TextPosition;

@@ -33,8 +33,7 @@ void WriteText(TStream* stream, std::string_view text) {
 
 }  // namespace
 
-bool TSection::LinkAt(TCanvas* canvas, int x, int y, TUrlTarget*& link,
-                      TFormControlObj*& control) {
+bool TSection::LinkAt(TCanvas* canvas, int x, int y, TUrlTarget*& link, TFormControlObj*& control) {
   if (!InlineObjects.Empty()) {
     TImageObj* image = nullptr;
     TMapItem* map = nullptr;
@@ -55,8 +54,7 @@ bool TSection::LinkAt(TCanvas* canvas, int x, int y, TUrlTarget*& link,
       if (!run || run->RunLink.Url.empty()) return false;
       link = new TUrlTarget;
       link->CopyLink(run->RunLink);
-      if (serverMap)
-        link->Url += "?" + std::to_string(xOffset) + "," + std::to_string(yOffset);
+      if (serverMap) link->Url += "?" + std::to_string(xOffset) + "," + std::to_string(yOffset);
       if (Document) Document->HoverLink = run;
       return true;
     }
@@ -64,8 +62,8 @@ bool TSection::LinkAt(TCanvas* canvas, int x, int y, TUrlTarget*& link,
   for (const LineRec& line : Lines) {
     if (!(line.TextTop < y && y <= line.TextTop + line.TotalHeight())) continue;
     if (x < line.DrawnX) return false;
-    const int p = CountUpToX(MeasuringCanvas(canvas), x - line.DrawnX, line.CharCount,
-                             line.LineStart);
+    const int p =
+        CountUpToX(MeasuringCanvas(canvas), x - line.DrawnX, line.CharCount, line.LineStart);
     if (p >= line.CharCount) return false;
     const int offset = line.LineStart + p;
     // Over a picture the picture test has decided.
@@ -89,8 +87,8 @@ bool TSection::ObjectAt(int x, int y, TObject*& obj, int& xInside, int& yInside)
   return true;
 }
 
-int TSection::PositionAt(TCanvas* canvas, int x, int y, int& caretX, int& caretY,
-                         int& caretHeight, bool& inText) {
+int TSection::PositionAt(TCanvas* canvas, int x, int y, int& caretX, int& caretY, int& caretHeight,
+                         bool& inText) {
   if (x < PaintLeft) return -1;
   int top = TopY;
   const LineRec* found = nullptr;
@@ -226,8 +224,9 @@ void TSection::CopySelection() {
     const int from = std::max(0, s - line.LineStart);
     const int to = std::min(line.CharCount, e - line.LineStart);
     if (to > from)
-      WriteText(stream, std::string_view(TextBuffer).substr(size_t(line.LineStart + from),
-                                                            size_t(to - from)));
+      WriteText(
+          stream,
+          std::string_view(TextBuffer).substr(size_t(line.LineStart + from), size_t(to - from)));
     if (to == line.CharCount) WriteText(stream, CopyLineEnd);
   }
 }

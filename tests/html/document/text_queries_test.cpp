@@ -173,7 +173,7 @@ TEST_F(TextQueries, PointsOnALine) {
   LayOutAndPaint();
   const LineRec& line = Sections[0]->Lines[0];
   const int left = line.DrawnX;
-  ASSERT_GT(left, 20);  // centred
+  ASSERT_GT(left, 20);                                   // centred
   const int half = TextWidth("a") + TextWidth("b") / 2;  // halfway across "b"
   struct Case {
     int X;
@@ -218,7 +218,7 @@ TEST_F(TextQueries, LinksUnderPoints) {
     else
       EXPECT_EQ(Doc.HoverLink, nullptr);
   }
-  EXPECT_EQ(LinkUrl(W - 1, mid), "-");   // right of the text
+  EXPECT_EQ(LinkUrl(W - 1, mid), "-");    // right of the text
   EXPECT_EQ(LinkUrl(x + 1, H - 1), "-");  // below the document
 }
 
@@ -290,8 +290,8 @@ TEST_F(TextQueries, PicturesUnderPoints) {
   // An image input hands back its control with the point inside it.
   TUrlTarget* target = nullptr;
   TFormControlObj* control = nullptr;
-  EXPECT_TRUE(Doc.LinkAt(Canvas, button->Image->DrawnX + 4, button->Image->DrawnY + 6, target,
-                         control));
+  EXPECT_TRUE(
+      Doc.LinkAt(Canvas, button->Image->DrawnX + 4, button->Image->DrawnY + 6, target, control));
   EXPECT_EQ(target, nullptr);
   EXPECT_EQ(control, button);
   EXPECT_EQ(button->HitX, 4);
@@ -336,17 +336,17 @@ TEST_F(TextQueries, SearchWithAndWithoutCase) {
            Case{22, "abc", false, -1},
            Case{0, "ABC", true, 13},
            Case{0, "aBC", true, -1},
-           Case{0, "\xE5\xEB\xEA\xE0", false, -1},          // "елка": Е is not Ё
-           Case{0, "\xB8\xCB\xCA\xC0", false, 0},           // "ёЛКА" finds "Ёлка"
-           Case{0, "\xA8\xE6\xE8\xEA", false, 7},           // "Ёжик" finds "ёжик"
+           Case{0, "\xE5\xEB\xEA\xE0", false, -1},  // "елка": Е is not Ё
+           Case{0, "\xB8\xCB\xCA\xC0", false, 0},   // "ёЛКА" finds "Ёлка"
+           Case{0, "\xA8\xE6\xE8\xEA", false, 7},   // "Ёжик" finds "ёжик"
            Case{0, "\xA8\xE6\xE8\xEA", true, -1},
            Case{0, "\xB8\xE6\xE8\xEA", true, 7},
            Case{0, "", true, -1},  // an empty pattern is found nowhere
            Case{0, "", false, -1},
            Case{0, "zzz", false, -1},
-           Case{0, "one two", false, -1},            // the no-break space is not a blank
+           Case{0, "one two", false, -1},  // the no-break space is not a blank
            Case{0, "one\xA0two", true, s2},
-           Case{0, "twocut", false, -1},             // never across a picture
+           Case{0, "twocut", false, -1},  // never across a picture
            Case{0, "cut", false, s2 + 8},
            Case{s2 + 20, "cut", false, -1},          // from past the end
            Case{0, "abc aBc" + long300, false, -1},  // found nowhere in full ...
@@ -379,15 +379,11 @@ TEST_F(TextQueries, SourcePositionsBothWays) {
     int Next;      // ... with previous clear
   };
   for (Case c : {
-           Case{5, -1, 0},    // before everything
-           Case{10, 0, 0},    // inside runs
-           Case{11, 1, 1},
-           Case{15, 1, 2},    // in a tag between two runs
-           Case{21, 3, 3},
-           Case{30, 3, 4},    // between sections
-           Case{40, 4, 4},
-           Case{41, 5, 5},
-           Case{99, 5, -1},   // after everything
+           Case{5, -1, 0},                                   // before everything
+           Case{10, 0, 0},                                   // inside runs
+           Case{11, 1, 1}, Case{15, 1, 2},                   // in a tag between two runs
+           Case{21, 3, 3}, Case{30, 3, 4},                   // between sections
+           Case{40, 4, 4}, Case{41, 5, 5}, Case{99, 5, -1},  // after everything
        }) {
     EXPECT_EQ(Doc.SourceToDocPos(c.Source, true), c.Previous) << c.Source;
     EXPECT_EQ(Doc.SourceToDocPos(c.Source, false), c.Next) << c.Source;
