@@ -86,8 +86,7 @@ void AskEverything(TSectionList& doc, TCanvas* canvas, int length, int sourceLen
   }
   if (folded >= 0) {
     const std::string cut = wanted.substr(0, 255);
-    Check(platform::LowerCase1251(TextAt(doc, folded, cut.size())) ==
-          platform::LowerCase1251(cut));
+    Check(platform::LowerCase1251(TextAt(doc, folded, cut.size())) == platform::LowerCase1251(cut));
   }
 
   TMemoryStream stream;
