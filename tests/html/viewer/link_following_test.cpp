@@ -247,7 +247,6 @@ TEST_F(LinkFollowingTest, GoingBackToAPageThatWasRemovedRaisesAndStays) {
 
 // ---------------------------------------------------------------- visited looks
 
-constexpr TColor kPaper = RGB(0xFF, 0xFF, 0xFF);
 constexpr TColor kLink = RGB(0, 0, 0xC0);
 constexpr TColor kVisited = RGB(0xC0, 0, 0);
 constexpr TColor kSheetVisited = RGB(0, 0xA0, 0);
