@@ -201,8 +201,9 @@ bool ControlImpl::Dispatch(QEvent* event) {
       if (!swallowed && text.size() == 1) {
         char ch = 0;
         QChar q = text.at(0);
+        // The Delete key comes with the DEL character, which types nothing.
         if (q.unicode() == '\r' || q.unicode() == 8 || q.unicode() == 27 || q.unicode() == 9 ||
-            q.unicode() >= 0x20) {
+            (q.unicode() >= 0x20 && q.unicode() != 0x7F)) {
           int b = EncodeChar(q.unicode(), CP_WINDOWS_1251);
           if (b > 0) {
             ch = char(b);
