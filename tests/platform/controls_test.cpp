@@ -298,6 +298,27 @@ TEST(ComboBox, PickingAnItemFiresOnChange) {
   EXPECT_EQ(chosen, "Go");
   EXPECT_EQ(combo->ItemIndex(), 1);
   EXPECT_FALSE(combo->DroppedDown());
+
+  // A press anywhere outside the open list, or Escape, closes it without a choice.
+  chosen.clear();
+  struct TCase {
+    const char* what;
+    std::function<void()> act;
+  };
+  const TCase closers[] = {
+      {"a press above the list", [&] { platform::SimulateClick(combo->OpenList(), 5, -40); }},
+      {"a press beside the list", [&] { platform::SimulateClick(combo->OpenList(), 300, 5); }},
+      {"Escape", [&] { platform::SimulateKey(combo->OpenList(), VK_ESCAPE); }},
+  };
+  for (const TCase& c : closers) {
+    SCOPED_TRACE(c.what);
+    combo->SetDroppedDown(true);
+    ASSERT_TRUE(combo->DroppedDown());
+    c.act();
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(chosen, "");
+    EXPECT_EQ(combo->ItemIndex(), 1);
+  }
 }
 
 TEST(Form, KeyPreviewSeesKeysFirst) {
