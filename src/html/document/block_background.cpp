@@ -87,6 +87,14 @@ void FillCanvas(TCanvas* Canvas, const TRect& R, TColor Color) {
 
 TBlockPicture::TBlockPicture(std::string Source) : FSource(std::move(Source)) {}
 
+TBlockPicture::TBlockPicture(std::unique_ptr<TBitmap> Picture, std::unique_ptr<TBitmap> Mask)
+    : FFetched(true), FLoaded(Picture != nullptr) {
+  FPicture = Picture.get();
+  FMask = Mask.get();
+  FOwned.Picture = std::move(Picture);
+  FOwned.Mask = std::move(Mask);
+}
+
 TBlockPicture::TBlockPicture(const TBlockPicture& Source) : FSource(Source.FSource) {
   if (!Source.FLoaded) return;
   FFetched = true;

@@ -21,6 +21,8 @@ class TStringBitmapList;
 class TBlockPicture {
  public:
   explicit TBlockPicture(std::string Source);
+  // A picture already in memory, owned from now on.
+  TBlockPicture(std::unique_ptr<TBitmap> Picture, std::unique_ptr<TBitmap> Mask);
   // The copy for a print copy: the same cached picture, one more use of it.
   explicit TBlockPicture(const TBlockPicture& Source);
   ~TBlockPicture();

@@ -111,7 +111,9 @@ void THtmlReader::MakeInitialBodyBlock() {
   DocBodyBlock = nullptr;
   CurCell = FBodyCell = DocList;
   if (DocList == nullptr) return;
-  DocBodyBlock = new TBlock(DocList, TopProp(), DocList);
+  // A body block from the start: a page without BODY places its absolute boxes
+  // against the page as one with BODY does.
+  DocBodyBlock = new TBodyBlock(DocList, TopProp(), DocList);
   DocList->AddSection(DocBodyBlock);
   CurCell = DocBodyBlock->ContentCell.get();
   FBodyCell = CurCell;
