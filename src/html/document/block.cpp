@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iterator>
+#include <string_view>
 
 #include "html/document/block_background.h"
 #include "html/document/document_parts.h"
@@ -23,6 +25,23 @@ int CollapsedMargin(int T, int B) {
 
 int Clamped(int64_t V) {
   return int(std::clamp<int64_t>(V, INT_MIN / 2, INT_MAX / 2));
+}
+
+// Lengths that mean the same in every room (pixels, points, the element's em) are read
+// once, here, rather than at every layout; percentages and keywords stay as written.
+void ResolveFixedLengths(TBoxValueArray& Values, int Em, int Ex) {
+  static constexpr std::string_view FixedUnits[] = {"px", "pt", "em", "ex", "in", "cm", "mm", "pc"};
+  for (int Slot = piMarginTop; Slot <= piLeft; ++Slot) {
+    if (Slot >= piBorderTopStyle && Slot <= piBorderLeftStyle) continue;
+    const TPropertyValue& V = Values[Slot];
+    if (!V.IsText()) continue;
+    const TNumberAndUnit Split = SplitNumberAndUnit(V.AsText());
+    const bool Fixed =
+        Split.WholeTextIsNumber ||
+        std::find(std::begin(FixedUnits), std::end(FixedUnits), Split.Unit) != std::end(FixedUnits);
+    if (Fixed)
+      Values[Slot] = TPropertyValue::Integer(LengthToPixels(V.AsText(), false, 0, Em, Ex, 0));
+  }
 }
 
 // Gives the bands a block opened back and its owner back to the indent manager,
@@ -86,6 +105,7 @@ TBlock::TBlock(TSectionList* ADocument, TProperties* Style, TCellBasic* AOwnerCe
     if (Style->Slots[piColor].IsInteger()) TextColor = TColor(Style->Slots[piColor].AsInteger());
     EmSize = Style->EmPixels;
     ExSize = Style->ExPixels;
+    ResolveFixedLengths(StyleValues, EmSize, ExSize);
     std::string Url;
     if (OwnPicture && Style->BackgroundImageUrl(Url) && !Url.empty()) {
       BackgroundPicture = std::make_unique<TBlockPicture>(Url);
@@ -196,9 +216,23 @@ int TBlock::HorizontalExtras() const {
          Box[piPaddingRight] + Box[piBorderRightWidth];
 }
 
+void TBlock::ContentWidths(TCanvas* Canvas, int& Min, int& Max) {
+  const bool Shown = Document && Document->ImagesShown;
+  const unsigned Generation = Document ? Document->WidthsGeneration : 0;
+  if (!Canvas || FMeasured.Canvas != Canvas || FMeasured.ImagesShown != Shown ||
+      FMeasured.Generation != Generation) {
+    ContentCell->MeasureWidths(Canvas, FMeasured.Min, FMeasured.Max);
+    FMeasured.Canvas = Canvas;
+    FMeasured.ImagesShown = Shown;
+    FMeasured.Generation = Generation;
+  }
+  Min = FMeasured.Min;
+  Max = FMeasured.Max;
+}
+
 void TBlock::MeasureWidths(TCanvas* Canvas, int& MinWidth, int& MaxWidth) {
   int ContentMin = 0, ContentMax = 0;
-  ContentCell->MeasureWidths(Canvas, ContentMin, ContentMax);
+  ContentWidths(Canvas, ContentMin, ContentMax);
   if (IsListBlock) {
     ContentMin += ListIndent;
     ContentMax += ListIndent;
@@ -216,7 +250,7 @@ void TBlock::MeasureWidths(TCanvas* Canvas, int& MinWidth, int& MaxWidth) {
 
 int TBlock::ResolveContentWidth(TCanvas* Canvas, int W, int H, int AutoCount) {
   int Min = 0, Max = 0;
-  ContentCell->MeasureWidths(Canvas, Min, Max);
+  ContentWidths(Canvas, Min, Max);
   const int P =
       Box[piPaddingLeft] + Box[piPaddingRight] + Box[piBorderLeftWidth] + Box[piBorderRightWidth];
   int& ML = Box[piMarginLeft];

@@ -123,6 +123,9 @@ class TBlock : public TSectionBase {
   void GatherPaintedExtent(int BoxTop, int BoxBottom);
   // Sums of the horizontal margins, paddings and borders.
   int HorizontalExtras() const;
+  // The minimum and maximum widths of the content, measured once for a canvas: they do
+  // not depend on the room a layout gives, so later layouts take them as they are.
+  void ContentWidths(TCanvas* Canvas, int& Min, int& Max);
   // The constructor of the kinds: OwnPicture is false for the body, whose picture is
   // the document background; the margins are left for the kind to collapse.
   TBlock(TSectionList* ADocument, TProperties* Style, TCellBasic* AOwnerCell, bool OwnPicture);
@@ -131,6 +134,15 @@ class TBlock : public TSectionBase {
   // True for a block in the flow that shows nothing and takes no height of its
   // own, so that the margins before and after it collapse through it.
   bool CollapsesThrough() const;
+
+  struct TMeasuredWidths {
+    const TCanvas* Canvas = nullptr;
+    bool ImagesShown = false;
+    unsigned Generation = 0;
+    int Min = 0;
+    int Max = 0;
+  };
+  TMeasuredWidths FMeasured;
 };
 
 // The block of BODY: the whole width of the document, its margins, borders and

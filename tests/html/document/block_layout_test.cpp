@@ -68,7 +68,9 @@ TEST(BlockLayout, VerticalMarginsCollapse) {
     std::vector<int> Tops = BlockTops(Page);
     ASSERT_EQ(Tops.size(), C.Tops.size()) << C.What;
     for (size_t I = 0; I < Tops.size(); ++I)
-      if (C.Tops[I] >= 0) EXPECT_EQ(Tops[I], C.Tops[I]) << C.What << ", block " << I;
+      if (C.Tops[I] >= 0) {
+        EXPECT_EQ(Tops[I], C.Tops[I]) << C.What << ", block " << I;
+      }
   }
 }
 

@@ -69,7 +69,9 @@ TEST(BlockQueries, PositionsPassThroughEveryBox) {
   for (const Case& C : Cases) {
     EXPECT_EQ(Doc.SourceToDocPos(C.Source, false), C.Doc) << C.Source;
     EXPECT_EQ(Doc.SourceToDocPos(C.Source, true), C.Doc) << C.Source;
-    if (C.Doc >= 0) EXPECT_EQ(Doc.DocToSourcePos(C.Doc), C.Source) << C.Doc;
+    if (C.Doc >= 0) {
+      EXPECT_EQ(Doc.DocToSourcePos(C.Doc), C.Source) << C.Doc;
+    }
   }
   EXPECT_EQ(Doc.DocToSourcePos(14), -1);
   int X = -1, Y = -1;
