@@ -393,3 +393,42 @@ TEST(BlockLayout, MinimumAndMaximumWidths) {
 }
 
 }  // namespace
+
+namespace {
+
+// The boxes and text of a cell, as tag[children] and 'text'.
+std::string Tree(const TCellBasic* Cell) {
+  std::string Out;
+  for (const TSectionBase* S : *Cell) {
+    if (!Out.empty()) Out += " ";
+    if (const auto* Text = dynamic_cast<const TSection*>(S))
+      Out += "'" + Text->TextBuffer + "'";
+    else if (const auto* Block = dynamic_cast<const TBlock*>(S))
+      Out += Block->ContentCell->OwnerTag + "[" + Tree(Block->ContentCell.get()) + "]";
+  }
+  return Out;
+}
+
+TEST(BlockLayout, TheReaderMakesBoxesForParagraphsHeadingsBreaksAndDivisions) {
+  struct Case {
+    const char* Html;
+    const char* Tree;
+  } Cases[] = {
+      {"<p>a<p>b", "p['a'] p['b']"},
+      {"<p>a</p><p></p><p align=right>b", "p['a'] p['b']"},
+      {"<h2>a<p>b</h2>c", "h2['a' p['b']] 'c'"},
+      {"x<br>y", "'x\by'"},
+      {"x<br clear=left>y<br>z", "'x' br['y'] br['z']"},
+      {"<p>a</p><br>b", "p['a'] br['b']"},
+      {"<div>a<div>b</div>c</div>d", "div['a' div['b'] 'c'] 'd'"},
+      {"<center>a</center>b", "'a' 'b'"},
+      {"<form>a<form>b</form>c", "form['a'] form['b'] 'c'"},
+      {"<body><p>a", "p['a']"},
+  };
+  for (const Case& C : Cases) {
+    TBlockPage Page(C.Html);
+    EXPECT_EQ(Tree(Page.Body()->ContentCell.get()), C.Tree) << C.Html;
+  }
+}
+
+}  // namespace

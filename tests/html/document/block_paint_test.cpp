@@ -291,6 +291,33 @@ TEST(BlockPaint, PicturesThatCannotBeShownLeaveTheColour) {
   }
 }
 
+TEST(BlockPaint, PrintCopiesPaintBackgroundsOnlyWhenAsked) {
+  TFolderHost Host;
+  WriteTile(Host);
+  for (bool Backgrounds : {false, true}) {
+    TBlockPage Page(
+        "<div style=\"margin:10px;height:20px;border:2px solid #0000FF;background:#00FF00\"></div>"
+        "<div style=\"height:20px;width:40px;background:url(tile.bmp)\"></div>",
+        200, &Host);
+    Page.Doc.PrintBackgrounds = Backgrounds;
+    TSectionList Copy(&Page.Doc);
+    Copy.IsPrintCopy = true;
+    int MaxWidth = 0, Curs = 0;
+    Copy.ComputeLayout(platform::ScreenCanvas(), 0, 200, 300, MaxWidth, Curs);
+    TBitmap Shot;
+    Shot.SetSize(200, 80);
+    Shot.Canvas()->Brush()->Color = clWhite;
+    Shot.Canvas()->FillRect(TRect{0, 0, 200, 80});
+    Copy.PaintContent(Shot.Canvas(), TRect{0, 0, 200, 80}, 6000, 0, 0, 0, 0);
+    // The border always prints; the colour and the picture only with backgrounds.
+    EXPECT_EQ(At(Shot, 10, 20), kBlue) << Backgrounds;
+    EXPECT_EQ(At(Shot, 100, 25), Backgrounds ? kGreen : clWhite) << Backgrounds;
+    EXPECT_EQ(At(Shot, 0, 44), Backgrounds ? kBlue : clWhite) << Backgrounds;
+    EXPECT_EQ(At(Shot, 1, 44), Backgrounds ? kRed : clWhite) << Backgrounds;
+    EXPECT_EQ(At(Shot, 30, 54), Backgrounds ? kBlue : clWhite) << Backgrounds;
+  }
+}
+
 TEST(BlockPaint, AHugeBoxComposesOnlyWhatIsPainted) {
   TFolderHost Host;
   WriteTile(Host);
