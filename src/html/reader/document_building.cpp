@@ -2,6 +2,7 @@
 // blocks to the document, and what they ask of the document and the host.
 #include <algorithm>
 
+#include "html/core/path_helpers.h"
 #include "html/document/block.h"
 #include "html/document/id_names.h"
 #include "html/document/section_list.h"
@@ -183,7 +184,9 @@ bool THtmlReader::LoadLinkedSheet(const std::string& Href, std::string& Text,
   // A drive or network name leads out of the book: never read.
   if (fileName.empty() || platform::IsDriveOrUncPath(fileName)) return false;
   if (!platform::ReadFileBytes(fileName, MaxSheetBytes, Text)) return false;
-  BasePath = ExtractFilePath(fileName);
+  // The sheet's folder as the page names it: its url() names then resolve as the
+  // page's own references do, against the page's folder.
+  BasePath = ExtractFilePath(TrimBlanks(Href));
   return true;
 }
 
