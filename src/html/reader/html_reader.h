@@ -13,6 +13,7 @@
 // elements in html_reader.cpp.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -160,6 +161,15 @@ class THtmlReader : public THtmlTokenizer {
   // when none of them was given.
   bool ApplyFontAttributes(THtmlSymbol Sym, bool InsidePre);
 
+  // ---- lists (list_content.cpp)
+  // OL, UL, DIR, MENU, DL, ADDRESS or BLOCKQUOTE; returns with the list's end tag
+  // (or whatever stopped it) current, for the caller to read past.
+  void ParseList(THtmlSymbol ListSym, const TSymbolSet& Terminators);
+  // LI, DD or DT in a list of the kind ListSym (symOrphanItem outside any list);
+  // leaves the token that ended it current.
+  void ParseListItem(THtmlSymbol ListSym, THtmlSymbol ItemSym, int32_t Number, char TypeChar,
+                     bool Plain, const TSymbolSet& Terminators);
+
  protected:
   bool HandlesIncludes() const override;
   void IncludeRequest(const std::string& Command, TStringList* Params, const char*& Buffer,
@@ -213,6 +223,8 @@ class THtmlReader : public THtmlTokenizer {
   void ParseForm(const TSymbolSet& Terminators);
   void SkipToken(const TSymbolSet& Terminators);
   void InlineContent(const TSymbolSet& Terminators);
+  void ListElement(const TSymbolSet& Terminators);
+  void StrayListItem(const TSymbolSet& Terminators);
   void NextScriptToken();
 
   // Inline content (inline_content.cpp).
