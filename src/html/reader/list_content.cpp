@@ -20,8 +20,13 @@ const TSymbolSet ListCloseSymbols = {symEndOL,  symEndUL, symEndDir,
 // Added to the terminators of CENTER, DIV and FORM content read inside a list.
 const TSymbolSet ListBlockSymbols = {symEndOL, symLI, symEndUL, symEndDir,        symEndMenu,
                                      symEndDL, symDD, symDT,    symEndBlockQuote, symEof};
-// Added to the terminators of block content read inside a list item.
-const TSymbolSet ItemBlockSymbols = {symOL, symLI, symUL, symDir, symMenu, symDL, symDD, symDT};
+// Added to the terminators of block content read inside a list item. The lists' end
+// tags stop it too, so that a list whose last item holds a DIV still ends at its end
+// tag and does not take the rest of the page into that item.
+const TSymbolSet ItemBlockSymbols = {symOL,      symLI,    symUL,    symDir,
+                                     symMenu,    symDL,    symDD,    symDT,
+                                     symEndOL,   symEndUL, symEndDir, symEndMenu,
+                                     symEndDL,   symEndBlockQuote};
 
 const TSymbolSet ListStartSymbols = {symOL, symUL, symDir, symMenu, symDL};
 
