@@ -161,6 +161,10 @@ int TBlockLI::PaintContent(TCanvas* Canvas, const TRect& Clip, IndentManager* M,
   // The marker goes with an item moved from its place.
   const int MX = Position == bpRelative ? X + LeftOffset : X;
   const int SY = FirstLineY - S;
+  // On paper the marker goes on the page that prints its line: a line the page break
+  // cut moved the break above itself, and a line of the previous page lies above the clip.
+  if (Document->IsPrintCopy && (FirstLineY > Document->PageBreakY || SY < Clip.Top))
+    return Result;
   switch (MarkerKind) {
     case bkDecimal:
     case bkLowerAlpha:

@@ -485,4 +485,39 @@ TEST(ListPaint, PrintCopiesDrawTheSameMarkers) {
   EXPECT_FALSE(InkIn(Printed, 0, 0, 35, 150).Empty());
 }
 
+TEST(ListPaint, APrintedMarkerGoesOnThePageOfItsLine) {
+  TBlockPage Page("<ol><li>One<li>Two<li>Three</ol>", 300);
+  const std::vector<TBlockLI*> All = Items(Page);
+  ASSERT_EQ(All.size(), 3u);
+  TSectionList Copy(&Page.Doc);
+  Copy.IsPrintCopy = true;
+  int MaxWidth = 0, Curs = 0;
+  Copy.ComputeLayout(platform::ScreenCanvas(), 0, 300, 300, MaxWidth, Curs);
+  // A page that ends across the second item's line, then the page after it.
+  const int Cut = All[1]->FirstLineY - 4;
+  auto PrintPage = [&](int Top, int Bottom) {
+    auto Shot = std::make_unique<TBitmap>();
+    Shot->SetSize(300, 150);
+    Shot->Canvas()->Brush()->Color = clWhite;
+    Shot->Canvas()->FillRect(TRect{0, 0, 300, 150});
+    Copy.SetScrollTop(Top);
+    Copy.PaintContent(Shot->Canvas(), TRect{0, 0, 300, Bottom - Top}, 6000, 0, 0, 0, 0);
+    return Shot;
+  };
+  auto First = PrintPage(0, Cut);
+  const int NextTop = Copy.PageBreakY;
+  EXPECT_LT(NextTop, All[1]->FirstLineY);
+  auto Second = PrintPage(NextTop, NextTop + 150);
+  auto MarkersOf = [&](TBitmap& Shot, int Top) {
+    std::vector<int> Shown;
+    for (int I = 0; I < 3; ++I) {
+      const int Y = All[I]->FirstLineY - Top;
+      if (!InkIn(Shot, 0, Y - 12, 30, Y + 1).Empty() && Y >= 0 && Y < 150) Shown.push_back(I);
+    }
+    return Shown;
+  };
+  EXPECT_EQ(MarkersOf(*First, 0), std::vector<int>{0});
+  EXPECT_EQ(MarkersOf(*Second, NextTop), (std::vector<int>{1, 2}));
+}
+
 }  // namespace
