@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::array<std::string_view, 20> RomanNumerals = {
-    "i",  "ii",  "iii",  "iv", "v",  "vi",  "vii",  "viii",  "ix",  "x",
+    "i",  "ii",  "iii",  "iv",  "v",  "vi",  "vii",  "viii",  "ix",  "x",
     "xi", "xii", "xiii", "xiv", "xv", "xvi", "xvii", "xviii", "xix", "xx"};
 
 uint8_t BulletForList(THtmlSymbol ListSymbol, bool Plain, char TypeChar, TListKind& Kind) {
@@ -150,8 +150,8 @@ int TBlockLI::ComputeLayout(TCanvas* Canvas, int X, int Y, int HorzRef, int Vert
   return TBlock::ComputeLayout(Canvas, X, Y, HorzRef, VertRef, W, H, M, MaxWidth, Curs);
 }
 
-int TBlockLI::PaintContent(TCanvas* Canvas, const TRect& Clip, IndentManager* M, int X,
-                           int HorzRef, int VertRef) {
+int TBlockLI::PaintContent(TCanvas* Canvas, const TRect& Clip, IndentManager* M, int X, int HorzRef,
+                           int VertRef) {
   const int Result = TBlock::PaintContent(Canvas, Clip, M, X, HorzRef, VertRef);
   if (FirstLineY <= 0 || !Document || Visibility == bvHidden) return Result;
   if (ListKind == lkNone || ListKind == lkDefinition) return Result;
@@ -163,8 +163,7 @@ int TBlockLI::PaintContent(TCanvas* Canvas, const TRect& Clip, IndentManager* M,
   const int SY = FirstLineY - S;
   // On paper the marker goes on the page that prints its line: a line the page break
   // cut moved the break above itself, and a line of the previous page lies above the clip.
-  if (Document->IsPrintCopy && (FirstLineY > Document->PageBreakY || SY < Clip.Top))
-    return Result;
+  if (Document->IsPrintCopy && (FirstLineY > Document->PageBreakY || SY < Clip.Top)) return Result;
   switch (MarkerKind) {
     case bkDecimal:
     case bkLowerAlpha:

@@ -15,7 +15,7 @@
 namespace {
 
 // Met directly after a list's start tag, these close the list at once.
-const TSymbolSet ListCloseSymbols = {symEndOL,  symEndUL, symEndDir,
+const TSymbolSet ListCloseSymbols = {symEndOL,   symEndUL, symEndDir,
                                      symEndMenu, symEndDL, symEndBlockQuote};
 // Added to the terminators of CENTER, DIV and FORM content read inside a list.
 const TSymbolSet ListBlockSymbols = {symEndOL, symLI, symEndUL, symEndDir,        symEndMenu,
@@ -23,25 +23,24 @@ const TSymbolSet ListBlockSymbols = {symEndOL, symLI, symEndUL, symEndDir,      
 // Added to the terminators of block content read inside a list item. The lists' end
 // tags stop it too, so that a list whose last item holds a DIV still ends at its end
 // tag and does not take the rest of the page into that item.
-const TSymbolSet ItemBlockSymbols = {symOL,      symLI,    symUL,    symDir,
-                                     symMenu,    symDL,    symDD,    symDT,
-                                     symEndOL,   symEndUL, symEndDir, symEndMenu,
-                                     symEndDL,   symEndBlockQuote};
+const TSymbolSet ItemBlockSymbols = {symOL,     symLI,      symUL,    symDir,          symMenu,
+                                     symDL,     symDD,      symDT,    symEndOL,        symEndUL,
+                                     symEndDir, symEndMenu, symEndDL, symEndBlockQuote};
 
 const TSymbolSet ListStartSymbols = {symOL, symUL, symDir, symMenu, symDL};
 
 // Inline content of an item; a list also takes rules, PRE and the end of a heading
 // among its own text.
 const TSymbolSet ItemInlineSymbols = {
-    symB,       symI,       symEm,      symStrong,    symU,          symCite,      symVar,
-    symTT,      symCode,    symKbd,     symSamp,      symS,          symStrike,    symSpan,
-    symEndB,    symEndI,    symEndEm,   symEndStrong, symEndU,       symEndCite,   symEndVar,
-    symEndTT,   symEndCode, symEndKbd,  symEndSamp,   symEndS,       symEndStrike, symEndSpan,
-    symBR,      symH,       symImg,     symA,         symEndA,       symText,      symInput,
-    symSelect,  symTextArea, symEndTextArea, symFont,  symEndFont,    symBaseFont,  symSub,
-    symSup,     symEndSub,  symEndSup,  symBig,       symSmall,      symEndBig,    symEndSmall,
-    symMap,     symPage,    symScript,  symEndScript, symPanel,      symNoBr,      symEndNoBr,
-    symWbr,     symTable};
+    symB,      symI,        symEm,          symStrong,    symU,       symCite,      symVar,
+    symTT,     symCode,     symKbd,         symSamp,      symS,       symStrike,    symSpan,
+    symEndB,   symEndI,     symEndEm,       symEndStrong, symEndU,    symEndCite,   symEndVar,
+    symEndTT,  symEndCode,  symEndKbd,      symEndSamp,   symEndS,    symEndStrike, symEndSpan,
+    symBR,     symH,        symImg,         symA,         symEndA,    symText,      symInput,
+    symSelect, symTextArea, symEndTextArea, symFont,      symEndFont, symBaseFont,  symSub,
+    symSup,    symEndSub,   symEndSup,      symBig,       symSmall,   symEndBig,    symEndSmall,
+    symMap,    symPage,     symScript,      symEndScript, symPanel,   symNoBr,      symEndNoBr,
+    symWbr,    symTable};
 const TSymbolSet ListInlineSymbols = ItemInlineSymbols + TSymbolSet{symEndH, symHR, symPre};
 
 // Lists whose items show markers, and whose content is indented for them.

@@ -1,6 +1,8 @@
 // List items read from pages, laid out and painted offscreen: marker kinds and numbers,
 // their places against the item's first line, nesting, definition lists and items
 // beside floats.
+#include "html/document/list_item.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "html/document/block_page.h"
-#include "html/document/list_item.h"
 #include "html/style/fonts.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -228,8 +229,7 @@ TEST(ListReading, ListsEndWhereTheirContentEnds) {
     std::vector<std::string> Texts;
     for (TSection* S : Page.Texts())
       if (!S->TextBuffer.empty()) Texts.push_back(S->TextBuffer);
-    for (std::string& T : Texts)
-      T.erase(std::remove(T.begin(), T.end(), ' '), T.end());
+    for (std::string& T : Texts) T.erase(std::remove(T.begin(), T.end(), ' '), T.end());
     EXPECT_EQ(Texts, C.Texts) << C.Html;
     EXPECT_EQ(int(Items(Page).size()), C.Items) << C.Html;
   }
@@ -266,11 +266,11 @@ TEST(ListPaint, TextMarkersStandLeftOfTheItemOnItsBaseline) {
     int Start;
     const char* Text;
   } Cases[] = {
-      {"decimal", 1, "1."},          {"decimal", 0, "0."},
-      {"decimal", 2147483647, "2147483"}, {"lower-alpha", 2, "b."},
-      {"upper-alpha", 30, "Z."},     {"lower-roman", 4, "iv."},
-      {"upper-roman", 19, "XIX."},   {"lower-alpha", 0, "0."},
-      {"upper-roman", 0, "0."},
+      {"decimal", 1, "1."},      {"decimal", 0, "0."},
+      {"decimal", -5, "1."},     {"decimal", 2147483647, "2147483"},
+      {"lower-alpha", 2, "b."},  {"upper-alpha", 30, "Z."},
+      {"lower-roman", 4, "iv."}, {"upper-roman", 19, "XIX."},
+      {"lower-alpha", 0, "0."},  {"upper-roman", 0, "0."},
   };
   for (const Case& C : Cases) {
     const std::string Html = std::string("<ol start=") + std::to_string(C.Start) +
@@ -400,8 +400,7 @@ TEST(ListPaint, MarkersFollowTheFirstLineOfTheirItem) {
 
 TEST(ListPaint, NestingFiveDeep) {
   TBlockPage Page(
-      "<ul><li>one<ul><li>two<ul><li>three<ul><li>four<ul><li>five</ul></ul></ul></ul></ul>",
-      400);
+      "<ul><li>one<ul><li>two<ul><li>three<ul><li>four<ul><li>five</ul></ul></ul></ul></ul>", 400);
   auto Shot = Page.Paint(400, 300);
   const std::vector<TBlockLI*> All = Items(Page);
   ASSERT_EQ(All.size(), 5u);
@@ -411,8 +410,8 @@ TEST(ListPaint, NestingFiveDeep) {
     EXPECT_EQ(Item.ContentLeft, 35 * int(I + 1)) << I;
     EXPECT_EQ(Item.MarkerKind, Markers[I]) << I;
     // Each marker in its own list's indent, on its own line, below the one before.
-    const TInk Ink = InkIn(*Shot, Item.ContentLeft - 16, Item.FirstLineY - 8,
-                           Item.ContentLeft - 9, Item.FirstLineY + 1);
+    const TInk Ink = InkIn(*Shot, Item.ContentLeft - 16, Item.FirstLineY - 8, Item.ContentLeft - 9,
+                           Item.FirstLineY + 1);
     ASSERT_FALSE(Ink.Empty()) << I;
     EXPECT_TRUE(InkIn(*Shot, Item.ContentLeft - 35, Item.FirstLineY - 8, Item.ContentLeft - 16,
                       Item.FirstLineY + 1)
