@@ -159,7 +159,9 @@ int TBlockLI::PaintContent(TCanvas* Canvas, const TRect& Clip, IndentManager* M,
   if (!PositionedInside && (PaintedBottom - S <= Clip.Top || PaintedTop - S >= Clip.Bottom))
     return Result;
   // The marker goes with an item moved from its place.
-  const int MX = Position == bpRelative ? X + LeftOffset : X;
+  const int MX = Position == bpRelative   ? X + LeftOffset
+                 : Position == bpAbsolute ? HorzRef + LeftOffset
+                                          : X;
   const int SY = FirstLineY - S;
   // On paper the marker goes on the page that prints its line: a line the page break
   // cut moved the break above itself, and a line of the previous page lies above the clip.

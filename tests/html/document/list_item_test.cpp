@@ -332,6 +332,26 @@ TEST(ListPaint, ShapeMarkers) {
   EXPECT_NE(At(*Shot, Item.ContentLeft - 11, Item.FirstLineY - 2), clWhite);
 }
 
+TEST(ListPaint, MarkersMoveWithTheirItem) {
+  struct Case {
+    const char* Html;
+    int ItemX;  // where the item's box is painted
+  } Cases[] = {
+      {"<ul><li style=\"position:relative;left:30px\">Item</ul>", 35 + 30},
+      {"<ul><li style=\"position:absolute;left:100px;top:50px\">Item</ul>", 100},
+  };
+  for (const Case& C : Cases) {
+    TBlockPage Page(C.Html, 300);
+    const TBlockLI& Item = *Items(Page).at(0);
+    auto Shot = Page.Paint(300, 120);
+    // The disc, 10 to 15 pixels left of the item, on its first line.
+    const TInk Ink = InkIn(*Shot, 0, Item.FirstLineY - 8, C.ItemX, Item.FirstLineY + 1);
+    ASSERT_FALSE(Ink.Empty()) << C.Html;
+    EXPECT_EQ(Ink.Left, C.ItemX - 15) << C.Html;
+    EXPECT_EQ(Ink.Bottom, Item.FirstLineY - 2) << C.Html;
+  }
+}
+
 TEST(ListPaint, ItemsWithoutMarkers) {
   for (const char* Html :
        {"<dl><dt>Term<dd>Definition</dl>", "<dl style=\"list-style-type:disc\"><dd>Definition</dl>",
