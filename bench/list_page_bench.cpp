@@ -3,13 +3,11 @@
 // comparison, Qt's rich-text document on the same HTML.
 #include <benchmark/benchmark.h>
 
-#include <QAbstractTextDocumentLayout>
 #include <QString>
-#include <QTextDocument>
 #include <string>
 
-#include "html/viewer/page_viewer.h"
 #include "page_fixtures.h"
+#include "page_steps.h"
 #include "platform/code_page.h"
 
 namespace {
@@ -53,53 +51,24 @@ QString ListPageHtml() {
 }
 
 void BM_OpenListPage(benchmark::State& state) {
-  TPageViewer viewer;
-  viewer.SetBounds(0, 0, 800, 600);
-  const std::string& file = ListPageFile();
-  for (auto _ : state) {
-    viewer.OpenPage(file);
-    benchmark::DoNotOptimize(viewer.DocHeight());
-  }
+  bench_pages::OpenPageLoop(state, ListPageFile());
 }
 BENCHMARK(BM_OpenListPage)->Unit(benchmark::kMillisecond);
 
 void BM_RelayoutListPage(benchmark::State& state) {
-  TPageViewer viewer;
-  viewer.SetBounds(0, 0, 800, 600);
-  viewer.OpenPage(ListPageFile());
-  bool wide = false;
-  for (auto _ : state) {
-    viewer.SetBounds(0, 0, wide ? 800 : 640, 600);
-    wide = !wide;
-    benchmark::DoNotOptimize(viewer.DocHeight());
-  }
+  bench_pages::RelayoutPageLoop(state, ListPageFile());
 }
 BENCHMARK(BM_RelayoutListPage)->Unit(benchmark::kMillisecond);
 
 // Qt's document read from the same HTML and laid out at the same width.
 void BM_QTextDocumentOpenListPage(benchmark::State& state) {
-  const QString html = ListPageHtml();
-  for (auto _ : state) {
-    QTextDocument doc;
-    doc.setHtml(html);
-    doc.setTextWidth(800 - 2 - 16);
-    benchmark::DoNotOptimize(doc.documentLayout()->documentSize().height());
-  }
+  bench_pages::QtOpenLoop(state, ListPageHtml());
 }
 BENCHMARK(BM_QTextDocumentOpenListPage)->Unit(benchmark::kMillisecond);
 
 // Qt's document laid out again at the other width.
 void BM_QTextDocumentRelayoutListPage(benchmark::State& state) {
-  QTextDocument doc;
-  doc.setHtml(ListPageHtml());
-  doc.setTextWidth(800 - 2 - 16);
-  benchmark::DoNotOptimize(doc.documentLayout()->documentSize().height());
-  bool wide = false;
-  for (auto _ : state) {
-    doc.setTextWidth((wide ? 800 : 640) - 2 - 16);
-    wide = !wide;
-    benchmark::DoNotOptimize(doc.documentLayout()->documentSize().height());
-  }
+  bench_pages::QtRelayoutLoop(state, ListPageHtml());
 }
 BENCHMARK(BM_QTextDocumentRelayoutListPage)->Unit(benchmark::kMillisecond);
 

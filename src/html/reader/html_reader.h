@@ -46,6 +46,9 @@ struct THtmlReadResult {
 // read as if the deeper block tags were not there.
 constexpr int MaxNestingDepth = 200;
 
+// What a paragraph may contain (inline_content.cpp).
+extern const TSymbolSet InlineSymbols;
+
 // A plain-text line is handed to its section in pieces of at most this many
 // characters.
 constexpr int MaxPlainTextPiece = 200;

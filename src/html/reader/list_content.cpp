@@ -29,18 +29,10 @@ const TSymbolSet ItemBlockSymbols = {symOL,     symLI,      symUL,    symDir,   
 
 const TSymbolSet ListStartSymbols = {symOL, symUL, symDir, symMenu, symDL};
 
-// Inline content of an item; a list also takes rules, PRE and the end of a heading
-// among its own text.
-const TSymbolSet ItemInlineSymbols = {
-    symB,      symI,        symEm,          symStrong,    symU,       symCite,      symVar,
-    symTT,     symCode,     symKbd,         symSamp,      symS,       symStrike,    symSpan,
-    symEndB,   symEndI,     symEndEm,       symEndStrong, symEndU,    symEndCite,   symEndVar,
-    symEndTT,  symEndCode,  symEndKbd,      symEndSamp,   symEndS,    symEndStrike, symEndSpan,
-    symBR,     symH,        symImg,         symA,         symEndA,    symText,      symInput,
-    symSelect, symTextArea, symEndTextArea, symFont,      symEndFont, symBaseFont,  symSub,
-    symSup,    symEndSub,   symEndSup,      symBig,       symSmall,   symEndBig,    symEndSmall,
-    symMap,    symPage,     symScript,      symEndScript, symPanel,   symNoBr,      symEndNoBr,
-    symWbr,    symTable};
+// Inline content of an item: a paragraph's, with headings and tables; a list also
+// takes rules, PRE and the end of a heading among its own text.
+const TSymbolSet ItemInlineSymbols =
+    InlineSymbols - TSymbolSet{symUnknownTag} + TSymbolSet{symH, symTable};
 const TSymbolSet ListInlineSymbols = ItemInlineSymbols + TSymbolSet{symEndH, symHR, symPre};
 
 // Lists whose items show markers, and whose content is indented for them.

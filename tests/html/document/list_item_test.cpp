@@ -488,43 +488,27 @@ TEST(ListPaint, PrintCopiesDrawTheSameMarkers) {
       "<ul><li>Disc</ul>",
       300);
   auto Screen = Page.Paint(300, 150);
-  TSectionList Copy(&Page.Doc);
-  Copy.IsPrintCopy = true;
-  int MaxWidth = 0, Curs = 0;
-  Copy.ComputeLayout(platform::ScreenCanvas(), 0, 300, 300, MaxWidth, Curs);
-  TBitmap Printed;
-  Printed.SetSize(300, 150);
-  Printed.Canvas()->Brush()->Color = clWhite;
-  Printed.Canvas()->FillRect(TRect{0, 0, 300, 150});
-  Copy.PaintContent(Printed.Canvas(), TRect{0, 0, 300, 150}, 6000, 0, 0, 0, 0);
+  auto Copy = PrintCopy(Page.Doc, 300);
+  auto Printed = PaintDocument(*Copy, 300, 150);
   int Differences = 0;
   for (int Y = 0; Y < 150; ++Y)
-    for (int X = 0; X < 35; ++X) Differences += At(*Screen, X, Y) != At(Printed, X, Y);
+    for (int X = 0; X < 35; ++X) Differences += At(*Screen, X, Y) != At(*Printed, X, Y);
   EXPECT_EQ(Differences, 0);
-  EXPECT_FALSE(InkIn(Printed, 0, 0, 35, 150).Empty());
+  EXPECT_FALSE(InkIn(*Printed, 0, 0, 35, 150).Empty());
 }
 
 TEST(ListPaint, APrintedMarkerGoesOnThePageOfItsLine) {
   TBlockPage Page("<ol><li>One<li>Two<li>Three</ol>", 300);
   const std::vector<TBlockLI*> All = Items(Page);
   ASSERT_EQ(All.size(), 3u);
-  TSectionList Copy(&Page.Doc);
-  Copy.IsPrintCopy = true;
-  int MaxWidth = 0, Curs = 0;
-  Copy.ComputeLayout(platform::ScreenCanvas(), 0, 300, 300, MaxWidth, Curs);
+  auto Copy = PrintCopy(Page.Doc, 300);
   // A page that ends across the second item's line, then the page after it.
   const int Cut = All[1]->FirstLineY - 4;
   auto PrintPage = [&](int Top, int Bottom) {
-    auto Shot = std::make_unique<TBitmap>();
-    Shot->SetSize(300, 150);
-    Shot->Canvas()->Brush()->Color = clWhite;
-    Shot->Canvas()->FillRect(TRect{0, 0, 300, 150});
-    Copy.SetScrollTop(Top);
-    Copy.PaintContent(Shot->Canvas(), TRect{0, 0, 300, Bottom - Top}, 6000, 0, 0, 0, 0);
-    return Shot;
+    return PaintDocument(*Copy, 300, 150, Top, Bottom - Top);
   };
   auto First = PrintPage(0, Cut);
-  const int NextTop = Copy.PageBreakY;
+  const int NextTop = Copy->PageBreakY;
   EXPECT_LT(NextTop, All[1]->FirstLineY);
   auto Second = PrintPage(NextTop, NextTop + 150);
   auto MarkersOf = [&](TBitmap& Shot, int Top) {
