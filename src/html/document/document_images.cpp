@@ -13,6 +13,7 @@
 #include "html/images/picture_module.h"
 #include "platform/bitmap.h"
 #include "platform/code_page.h"
+#include "platform/files.h"
 #include "platform/memory_stream.h"
 #include "platform/string_list.h"
 
@@ -75,7 +76,8 @@ TFetchedPicture TSectionList::FetchImage(const std::string& Name, uint8_t& Trans
         Result.Pending = true;
       else if (Stream && Stream->Size() > 0)
         Loaded = LoadPictureStream(Stream, Transparency);
-    } else {
+    } else if (!platform::IsDriveOrUncPath(Name)) {
+      // A drive or network name leads out of the book: never read.
       Loaded = LoadPictureFile(Name, Transparency);
     }
   } catch (const std::exception&) {
