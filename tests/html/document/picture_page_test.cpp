@@ -473,6 +473,20 @@ TEST(PicturePage, AnimatedPicturesShowTheirFramesInTurn) {
     EXPECT_EQ(At(*Shot, Pictures[1]->DrawnX + 5, Y), kRed) << S.At;
     EXPECT_TRUE(First->DrawnInLastPaint);
   }
+  // Printed, an animated picture shows its first frame, whatever the screen shows.
+  ASSERT_EQ(First->CurrentFrame, 2);
+  {
+    TSectionList Copy(&Page.Doc);
+    Copy.IsPrintCopy = true;
+    int MaxWidth = 0, Curs = 0;
+    Copy.ComputeLayout(platform::ScreenCanvas(), 0, 300, 300, MaxWidth, Curs);
+    TBitmap Shot;
+    Shot.SetSize(300, 50);
+    Shot.Canvas()->Brush()->Color = clWhite;
+    Shot.Canvas()->FillRect(TRect{0, 0, 300, 50});
+    Copy.PaintContent(Shot.Canvas(), TRect{0, 0, 300, 50}, 6000, 0, 0, 0, 0);
+    EXPECT_EQ(At(Shot, Pictures[0]->DrawnX + 5, Pictures[0]->DrawnY + 5), kRed);
+  }
   Page.Doc.ClearDocument();
   Page.Doc.ImageCache = nullptr;
 }
