@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,85 @@ TEST(PicturePage, SizesComeFromTheFileAndTheAttributes) {
                                           I->DrawnY + C.Height}))
         << C.Attributes;
   }
+}
+
+TEST(PicturePage, StylesPlaceAndSpacePictures) {
+  TPictureFolder Host;
+  struct Case {
+    const char* Attributes;
+    ObjectAlignment Align;
+    int Left, Right, Top, Bottom;
+  } Cases[] = {
+      {"style=\"float:right\"", ARight, 3, 3, 0, 0},
+      {"style=\"float:left;vertical-align:top\"", ALeft, 3, 3, 0, 0},
+      {"align=left style=\"vertical-align:middle\"", AMiddle, 3, 3, 0, 0},
+      {"hspace=8 style=\"float:left\"", ALeft, 8, 8, 0, 0},
+      {"style=\"margin:1px 2px 3px 4px\"", ABottom, 4, 2, 1, 3},
+      {"style=\"float:right;margin-left:10%\"", ARight, 20, 3, 0, 0},
+      {"vspace=6 style=\"margin-top:-5px\"", ABottom, 0, 0, 0, 6},
+  };
+  for (const Case& C : Cases) {
+    TBlockPage Page(std::string("<img src=blue.bmp ") + C.Attributes + ">", 300, &Host);
+    TImageObj* I = Images(Page)[0];
+    EXPECT_EQ(I->Alignment, C.Align) << C.Attributes;
+    EXPECT_EQ(I->LeftSpace, C.Left) << C.Attributes;
+    EXPECT_EQ(I->RightSpace, C.Right) << C.Attributes;
+    EXPECT_EQ(I->TopSpace, C.Top) << C.Attributes;
+    EXPECT_EQ(I->BottomSpace, C.Bottom) << C.Attributes;
+  }
+}
+
+TEST(PicturePage, PicturesNamedByAddress) {
+  TPictureFolder Host;
+  TBlockPage Page("", 300, &Host);
+  struct Case {
+    const char* Source;
+    int Width, Height;
+    bool Tile;
+  } Cases[] = {{"red.bmp", 100, 50, true}, {"missing.bmp", 24, 24, false}, {"", 24, 24, false}};
+  for (const Case& C : Cases) {
+    TImageObj Image(&Page.Doc, Host.Folder.Path(C.Source));
+    if (!*C.Source) Image.Source.clear();
+    Image.ResolveSize(&Page.Doc, platform::ScreenCanvas(), 300, nullptr);
+    EXPECT_TRUE(Image.NoBorder) << C.Source;
+    EXPECT_EQ(Image.ImageWidth, C.Width) << C.Source;
+    EXPECT_EQ(Image.ImageHeight, C.Height) << C.Source;
+    TBitmap* Tile = Image.CurrentBitmap();
+    EXPECT_EQ(Tile != nullptr, C.Tile) << C.Source;
+    if (Tile) {
+      EXPECT_EQ(Tile->Canvas()->Pixels(5, 5) & 0xFFFFFF, kRed);
+    }
+  }
+}
+
+// A cache that takes nothing.
+class TRefusingCache : public TStringBitmapList {
+ public:
+  int AddObject(const std::string&, TObject*) override { throw std::bad_alloc(); }
+};
+
+TEST(PicturePage, APictureTheCacheRefusedIsStillShown) {
+  TPictureFolder Host;
+  TRefusingCache Cache;
+  TBlockPage Page("", 300, &Host);
+  Page.Doc.ImageCache = &Cache;
+  const std::string Html = "<img src=red.bmp><img src=red.bmp>";
+  THtmlReader Reader(&Host);
+  Reader.ParseHtmlFromBuffer(&Page.Doc, Html.data(), int(Html.size()));
+  Page.Layout(300);
+  auto Pictures = Images(Page);
+  EXPECT_EQ(Cache.Count(), 0);
+  for (TImageObj* I : Pictures) {
+    EXPECT_FALSE(I->IsBroken());
+    EXPECT_EQ(I->ImageWidth, 100);
+  }
+  {
+    TSectionList Copy(&Page.Doc);
+  }
+  auto Shot = Page.Paint(300, 100);
+  EXPECT_EQ(Extent(*Shot, kRed).Width(), 200);
+  Page.Doc.ClearDocument();
+  Page.Doc.ImageCache = nullptr;
 }
 
 TEST(PicturePage, PercentWidthsFollowTheAvailableWidth) {
