@@ -584,6 +584,15 @@ TEST(PicturePage, ActivePicturesAnimateWhileHovered) {
   I->ToggleHoverAnimation(false);
   EXPECT_EQ(I->Gif()->CurrentFrame, 1);
   EXPECT_EQ(At(*Page.Paint(300, 50), I->DrawnX + 5, I->DrawnY + 5), kRed);
+  // The mouse over the picture and away from it again.
+  TUrlTarget* Link = nullptr;
+  TFormControlObj* Control = nullptr;
+  Page.Doc.LinkAt(platform::ScreenCanvas(), I->DrawnX + 3, I->DrawnY + 3, Link, Control);
+  EXPECT_EQ(Page.Doc.HoverImage, I);
+  EXPECT_EQ(I->Gif()->CurrentFrame, 2);
+  Page.Doc.LinkAt(platform::ScreenCanvas(), 250, I->DrawnY + 3, Link, Control);
+  EXPECT_EQ(Page.Doc.HoverImage, nullptr);
+  EXPECT_EQ(I->Gif()->CurrentFrame, 1);
 }
 
 TEST(PicturePage, PanelsTakeTheirPlaceOnTheLine) {
