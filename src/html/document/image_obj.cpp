@@ -480,6 +480,11 @@ void TImageObj::DrawImage(TCanvas* canvas, int x, int y, TObject* picture, TBitm
   }
 }
 
+void TImageObj::DrawImage(TCanvas* canvas, int x, int y) {
+  if (Document && !Document->ImagesShown) return;
+  DrawImage(canvas, x, y, FPicture, ShownMask());
+}
+
 TBitmap* TImageObj::CurrentBitmap() {
   if (!FPicture || IsBroken()) return nullptr;
   if (TGIFImage* G = Gif()) return G->ComposedFirstFrame();

@@ -67,6 +67,8 @@ class TImageObj : public TFloatingObj {
   void PaintImage(TCanvas* canvas, int x, int topY, int baselineY, TFontObj* run);
   // Draws the picture area only, at (X, Y) of the canvas.
   void DrawImage(TCanvas* canvas, int x, int y, TObject* picture, TBitmap* mask);
+  // DrawImage with the image's own picture and mask (a list marker's picture).
+  void DrawImage(TCanvas* canvas, int x, int y);
   // The bitmap to tile as a background, or null.
   TBitmap* CurrentBitmap();
   // The mouse came over the picture or left it: a picture that animates on
@@ -74,6 +76,7 @@ class TImageObj : public TFloatingObj {
   void ToggleHoverAnimation(bool hover);
   // The picture (a TBitmap or a TGIFImage), null before it is fetched.
   TObject* Picture() const { return FPicture; }
+  TBitmap* Mask() const { return ShownMask(); }
   TGIFImage* Gif() const;
   // Shown as the broken-picture box, or the placeholder of an awaited picture.
   bool IsBroken() const;

@@ -166,6 +166,18 @@ TEST(PicturePage, PicturesNamedByAddress) {
     EXPECT_EQ(Image.ImageHeight, C.Height) << C.Source;
     TBitmap* Tile = Image.CurrentBitmap();
     EXPECT_EQ(Tile != nullptr, C.Tile) << C.Source;
+    // Drawn on its own, as a list marker is: at its size, or the broken sign at its own.
+    TBitmap Shot;
+    Shot.SetSize(150, 80);
+    Shot.Canvas()->Brush()->Color = clWhite;
+    Shot.Canvas()->FillRect(TRect{0, 0, 150, 80});
+    Image.DrawImage(Shot.Canvas(), 10, 20);
+    if (C.Tile)
+      EXPECT_EQ(Extent(Shot, kRed), (TRect{10, 20, 110, 70})) << C.Source;
+    else {
+      EXPECT_GT(InkIn(Shot, TRect{10, 20, 26, 36}), 40) << C.Source;
+      EXPECT_EQ(InkIn(Shot, TRect{0, 0, 150, 80}), InkIn(Shot, TRect{10, 20, 26, 36})) << C.Source;
+    }
     if (Tile) {
       EXPECT_EQ(Tile->Canvas()->Pixels(5, 5) & 0xFFFFFF, kRed);
     }
