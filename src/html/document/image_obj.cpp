@@ -205,8 +205,8 @@ TImageObj::TImageObj(TSectionList* document, const TImageObj& source)
 
 TImageObj::~TImageObj() {
   if (Document) {
-    if (TGIFImage* Own = FOwnGif.get(); Own && Document->AnimatedImages)
-      Document->AnimatedImages->Remove(Own);
+    // Only this image animates its GIF: a later image of the same file has a copy.
+    if (TGIFImage* G = Gif(); G && Document->AnimatedImages) Document->AnimatedImages->Remove(G);
     // Only the use this image took is given back.
     if (!FUseKey.empty() && Document->ImageCache) Document->ImageCache->ReleaseUse(FUseKey);
   }
