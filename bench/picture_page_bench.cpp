@@ -44,8 +44,14 @@ const TPicturePage& PicturePage() {
     const std::string sentence =
         "\xD2\xF0\xE0\xE2\xFB \xE8 \xE3\xF0\xE8\xE1\xFB \xF1\xF0\xE5\xE4\xED\xE5\xE9 "
         "\xEF\xEE\xEB\xEE\xF1\xFB \xF1\xEE\xE1\xE8\xF0\xE0\xFE\xF2 \xEB\xE5\xF2\xEE\xEC. ";
-    const char* aligns[] = {"", " align=top", " align=middle", " align=left", " align=right",
-                            " align=bottom", " width=\"20%\"", " height=20"};
+    const char* aligns[] = {"",
+                            " align=top",
+                            " align=middle",
+                            " align=left",
+                            " align=right",
+                            " align=bottom",
+                            " width=\"20%\"",
+                            " height=20"};
     std::string html =
         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
         "charset=windows-1251\"></head><body>\r\n";

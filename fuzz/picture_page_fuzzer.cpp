@@ -133,14 +133,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto doc = std::make_unique<TSectionList>(&folder);
     doc->ImageCache = &cache;
     doc->ImagesShown = shown;
-    doc->SetDefaults("MS Sans Serif", "Courier New", 10, clBlack, clBlue, clPurple, clBlue,
-                     clWhite, false, true, DEFAULT_CHARSET, 5, 10);
+    doc->SetDefaults("MS Sans Serif", "Courier New", 10, clBlack, clBlue, clPurple, clBlue, clWhite,
+                     false, true, DEFAULT_CHARSET, 5, 10);
     THtmlReader reader(&folder);
     reader.ParseHtmlFromBuffer(doc.get(), page.data(), static_cast<int>(page.size()));
     doc->BackgroundImage();
     int maxWidth = 0, curs = 0;
-    const int height =
-        doc->ComputeLayout(platform::ScreenCanvas(), 0, width, 300, maxWidth, curs);
+    const int height = doc->ComputeLayout(platform::ScreenCanvas(), 0, width, 300, maxWidth, curs);
     TBitmap shot;
     shot.SetSize(160, 120);
     for (int y : {0, scroll, height - 60}) {

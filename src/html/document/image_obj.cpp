@@ -401,9 +401,8 @@ void TImageObj::PaintImage(TCanvas* canvas, int x, int topY, int baselineY, TFon
     DrawImage(canvas, DrawnX + Inset, DrawY + Inset, P, M);
   DrawnY = DrawY + ScrollTop;
   canvas->SetTextAlign(TA_LEFT | TA_TOP);
-  const int BoxTop =
-      ObjectTopOnLine(Alignment, T, B, run, Bordered ? ImageHeight : ObjectHeight, TopSpace,
-                      BottomSpace);
+  const int BoxTop = ObjectTopOnLine(Alignment, T, B, run, Bordered ? ImageHeight : ObjectHeight,
+                                     TopSpace, BottomSpace);
   const int BoxBottom = BoxTop + ImageHeight - 1;
   if (Boxed && !Bordered) {
     canvas->Font()->SetColor(FontColor);
@@ -413,8 +412,7 @@ void TImageObj::PaintImage(TCanvas* canvas, int x, int topY, int baselineY, TFon
     DrawBevelBorder(canvas, x, BoxTop, x + ImageWidth - 1, BoxBottom, false, D->IsPrintCopy,
                     D->BackgroundColor);
   } else if (Bordered) {
-    const TColor LinkColor =
-        run && run->FontPlain ? run->FontPlain->Color() : canvas->Pen()->Color;
+    const TColor LinkColor = run && run->FontPlain ? run->FontPlain->Color() : canvas->Pen()->Color;
     canvas->Pen()->Color = LinkColor;
     canvas->Font()->SetColor(LinkColor);
     if (Boxed && !AltText.empty())

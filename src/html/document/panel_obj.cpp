@@ -142,8 +142,7 @@ void TPanelObj::PrintPanelPlaceholder(TCanvas* canvas, int x, int y) {
   canvas->Brush()->Style = bsSolid;
   canvas->Rectangle(x, y, x + ObjectWidth, y + ObjectHeight);
   DrawWrappedText(canvas, x + PlaceholderInset, y + PlaceholderInset,
-                  x + ObjectWidth - PlaceholderInset, y + ObjectHeight - PlaceholderInset,
-                  AltText);
+                  x + ObjectWidth - PlaceholderInset, y + ObjectHeight - PlaceholderInset, AltText);
   canvas->Brush()->Color = OldBrush;
   canvas->Brush()->Style = OldStyle;
   canvas->Pen()->Color = OldPen;

@@ -19,8 +19,8 @@
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
-#include "platform/control.h"
 #include "platform/code_page.h"
+#include "platform/control.h"
 #include "platform/memory_stream.h"
 
 namespace {
@@ -117,8 +117,8 @@ TEST(PicturePage, SizesComeFromTheFileAndTheAttributes) {
     EXPECT_EQ(I->ImageHeight, C.Height) << C.Attributes;
     if (C.Width > 300 || C.Height > 200) continue;
     auto Shot = Page.Paint(300, 200);
-    EXPECT_EQ(Extent(*Shot, kRed), (TRect{I->DrawnX, I->DrawnY, I->DrawnX + C.Width,
-                                          I->DrawnY + C.Height}))
+    EXPECT_EQ(Extent(*Shot, kRed),
+              (TRect{I->DrawnX, I->DrawnY, I->DrawnX + C.Width, I->DrawnY + C.Height}))
         << C.Attributes;
   }
 }
@@ -205,9 +205,7 @@ TEST(PicturePage, APictureTheCacheRefusedIsStillShown) {
     EXPECT_FALSE(I->IsBroken());
     EXPECT_EQ(I->ImageWidth, 100);
   }
-  {
-    TSectionList Copy(&Page.Doc);
-  }
+  { TSectionList Copy(&Page.Doc); }
   auto Shot = Page.Paint(300, 100);
   EXPECT_EQ(Extent(*Shot, kRed).Width(), 200);
   Page.Doc.ClearDocument();
@@ -237,9 +235,9 @@ TEST(PicturePage, AlignmentsPlaceThePictureOnItsLine) {
                {"style=\"vertical-align:baseline\"", ABaseline},
                {"style=\"vertical-align:text-top\"", ATop}};
   for (const Case& C : Cases) {
-    TBlockPage Page(std::string("<p style=\"font-size:40px\">Xg<img src=blue.bmp ") + C.Align +
-                        ">Xg</p>",
-                    300, &Host);
+    TBlockPage Page(
+        std::string("<p style=\"font-size:40px\">Xg<img src=blue.bmp ") + C.Align + ">Xg</p>", 300,
+        &Host);
     TImageObj* I = Images(Page)[0];
     EXPECT_EQ(I->Alignment, C.Expected) << C.Align;
     auto Shot = Page.Paint(300, 200);
@@ -345,11 +343,10 @@ TEST(PicturePage, MissingAndDamagedPicturesShowTheBrokenBox) {
   Measure->Font()->SetName("Arial");
   Measure->Font()->SetSize(8);
   const int AltWidth = Measure->TextWidth("Broken") + 2;
-  for (const char* Source :
-       {"src=missing.bmp", "src=damaged.bmp", "src=damaged.gif", "src=picture.png", "src=\"\"", ""}) {
+  for (const char* Source : {"src=missing.bmp", "src=damaged.bmp", "src=damaged.gif",
+                             "src=picture.png", "src=\"\"", ""}) {
     for (bool Alt : {false, true}) {
-      TBlockPage Page(std::string("<img ") + Source + (Alt ? " alt=Broken" : "") + ">", 300,
-                      &Host);
+      TBlockPage Page(std::string("<img ") + Source + (Alt ? " alt=Broken" : "") + ">", 300, &Host);
       TImageObj* I = Images(Page)[0];
       EXPECT_TRUE(I->IsBroken()) << Source;
       EXPECT_EQ(I->ImageWidth, Alt ? AltWidth + 24 : 24) << Source << Alt;
@@ -643,9 +640,9 @@ TEST(PicturePage, PanelsTakeTheirPlaceOnTheLine) {
       // Met after text, a float goes below the line it was met on.
       EXPECT_EQ(P->Panel->Top(), Line.TextTop + Line.LineTextHeight) << C.Attributes;
     } else {
-      EXPECT_EQ(P->Panel->Left(), Line.DrawnX + Page.Texts()[0]->SpanWidth(
-                                                    platform::ScreenCanvas(), 0, false, 2) +
-                                      C.H)
+      EXPECT_EQ(
+          P->Panel->Left(),
+          Line.DrawnX + Page.Texts()[0]->SpanWidth(platform::ScreenCanvas(), 0, false, 2) + C.H)
           << C.Attributes;
       if (C.Align == ATop)
         EXPECT_EQ(P->Panel->Top(), Line.TextTop + C.V) << C.Attributes;
