@@ -190,6 +190,8 @@ void TPageViewer::SetViewImages(bool Value) {
   THourGlass hourGlass;
   TBusyScope busy(*this);
   document_->ImagesShown = Value;
+  // Pictures and their boxes measure differently now.
+  ++document_->WidthsGeneration;
   if (document_->Count() > 0) {
     FetchBackgroundPicture();
     const TViewPosition pos = ViewPosition();

@@ -226,6 +226,8 @@ class TPageViewer : public TWinControl, private TDocumentHost, private THtmlRead
   void StartAnimationClock(unsigned IntervalMs) override;
   void StopAnimationClock() override;
   void ReportLayoutError(const std::string& Message) override;
+  TWinControl* ControlParent() override;
+  TObject* EventSender() override;
   // What the reader asks of its viewer.
   bool StreamRequest(const std::string& Src, TMemoryStream*& Stream) override;
   int DefaultMarginWidth() override;
