@@ -46,6 +46,8 @@ int QtKeyOf(uint16_t vk) {
       return Qt::Key_Down;
     case VK_DELETE:
       return Qt::Key_Delete;
+    case VK_INSERT:
+      return Qt::Key_Insert;
     default:
       return Qt::Key_unknown;
   }
@@ -53,15 +55,19 @@ int QtKeyOf(uint16_t vk) {
 
 }  // namespace
 
-void SimulateKey(TControl* Target, uint16_t Key, char Text) {
+void SimulateKey(TControl* Target, uint16_t Key, char Text, TShiftState Shift) {
   const int qtKey = QtKeyOf(Key);
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+  if (Shift.Contains(ssShift)) modifiers |= Qt::ShiftModifier;
+  if (Shift.Contains(ssCtrl)) modifiers |= Qt::ControlModifier;
+  if (Shift.Contains(ssAlt)) modifiers |= Qt::AltModifier;
   QString text;
   if (Text != 0)
     text = QString(QChar(DecodeByte(uint8_t(Text))));
   else if (Key == VK_BACK)
     text = QString(QChar(8));
-  QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
-  QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+  QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
+  QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
   QApplication::sendEvent(Target->Widget(), &press);
   QApplication::sendEvent(Target->Widget(), &release);
 }
@@ -112,6 +118,50 @@ void SimulateDrag(TControl* Target, int X, int Y, int DX, int DY) {
   QMouseEvent release(QEvent::MouseButtonRelease, local + delta, global + delta, Qt::LeftButton,
                       Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(Target->Widget(), &release);
+}
+
+namespace {
+
+// Buttons pressed by SimulateMouseDown and not yet released.
+Qt::MouseButtons gHeldButtons = Qt::NoButton;
+
+Qt::MouseButton QtButtonOf(TMouseButton Button) {
+  switch (Button) {
+    case mbRight:
+      return Qt::RightButton;
+    case mbMiddle:
+      return Qt::MiddleButton;
+    default:
+      return Qt::LeftButton;
+  }
+}
+
+void SendMouse(TControl* Target, QEvent::Type Type, Qt::MouseButton Button, int X, int Y) {
+  const int b = Target->BorderWidth();
+  const QPointF local(X + b, Y + b);
+  const QPointF global = Target->Widget()->mapToGlobal(local);
+  const QPoint at = global.toPoint();
+  SetSimulatedCursorPos({at.x(), at.y()});
+  QMouseEvent event(Type, local, global, Button, gHeldButtons, Qt::NoModifier);
+  QApplication::sendEvent(Target->Widget(), &event);
+}
+
+}  // namespace
+
+void SimulateMouseDown(TControl* Target, TMouseButton Button, int X, int Y) {
+  const Qt::MouseButton button = QtButtonOf(Button);
+  gHeldButtons |= button;
+  SendMouse(Target, QEvent::MouseButtonPress, button, X, Y);
+}
+
+void SimulateMouseMove(TControl* Target, int X, int Y) {
+  SendMouse(Target, QEvent::MouseMove, Qt::NoButton, X, Y);
+}
+
+void SimulateMouseUp(TControl* Target, TMouseButton Button, int X, int Y) {
+  const Qt::MouseButton button = QtButtonOf(Button);
+  gHeldButtons &= ~button;
+  SendMouse(Target, QEvent::MouseButtonRelease, button, X, Y);
 }
 
 void SimulateHover(TControl* Target) {
