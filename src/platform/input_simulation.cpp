@@ -57,15 +57,17 @@ int QtKeyOf(uint16_t vk) {
 
 void SimulateKey(TControl* Target, uint16_t Key, char Text, TShiftState Shift) {
   const int qtKey = QtKeyOf(Key);
-  Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-  if (Shift.Contains(ssShift)) modifiers |= Qt::ShiftModifier;
-  if (Shift.Contains(ssCtrl)) modifiers |= Qt::ControlModifier;
-  if (Shift.Contains(ssAlt)) modifiers |= Qt::AltModifier;
   QString text;
   if (Text != 0)
     text = QString(QChar(DecodeByte(uint8_t(Text))));
   else if (Key == VK_BACK)
     text = QString(QChar(8));
+  else if (Key == VK_DELETE)
+    text = QString(QChar(0x7F));  // as the window system gives it
+  Qt::KeyboardModifiers modifiers;
+  if (Shift.Contains(ssShift)) modifiers |= Qt::ShiftModifier;
+  if (Shift.Contains(ssCtrl)) modifiers |= Qt::ControlModifier;
+  if (Shift.Contains(ssAlt)) modifiers |= Qt::AltModifier;
   QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
   QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
   QApplication::sendEvent(Target->Widget(), &press);

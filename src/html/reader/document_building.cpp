@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "html/core/path_helpers.h"
+#include "html/document/block.h"
 #include "html/document/id_names.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
@@ -86,8 +87,12 @@ void THtmlReader::DropOpenSection() {
 }
 
 TCellBasic* THtmlReader::OpenBlock() {
-  // Blocks are not built yet: their content goes into the holding cell.
-  return CurCell;
+  TCellBasic* holder = CurCell;
+  if (holder == nullptr) return holder;
+  auto* block = new TBlock(DocList, TopProp(), holder);
+  holder->AddSection(block);
+  CurCell = block->ContentCell.get();
+  return holder;
 }
 
 void THtmlReader::DropLastBottomMargin(TCellBasic* Cell) {
@@ -105,13 +110,27 @@ void THtmlReader::SetSubSupState(TScriptShift State) {
 
 void THtmlReader::MakeInitialBodyBlock() {
   DocBodyBlock = nullptr;
-  CurCell = DocList;
+  CurCell = FBodyCell = DocList;
+  if (DocList == nullptr) return;
+  // A body block from the start: a page without BODY places its absolute boxes
+  // against the page as one with BODY does.
+  DocBodyBlock = new TBodyBlock(DocList, TopProp(), DocList);
+  DocList->AddSection(DocBodyBlock);
+  CurCell = DocBodyBlock->ContentCell.get();
   FBodyCell = CurCell;
 }
 
 void THtmlReader::ReplaceBodyBlock() {
-  // Until body blocks are built, the body's content goes into the document.
-  CurCell = FBodyCell;
+  if (DocBodyBlock == nullptr) return;
+  TCellBasic* holder = DocBodyBlock->OwnerCell;
+  const int index = holder->IndexOf(DocBodyBlock);
+  if (index >= 0) holder->Delete(index);
+  DocList->ForgetSection(DocBodyBlock);
+  delete DocBodyBlock;
+  DocBodyBlock = new TBodyBlock(DocList, TopProp(), holder);
+  holder->AddSection(DocBodyBlock);
+  CurCell = DocBodyBlock->ContentCell.get();
+  FBodyCell = CurCell;
 }
 
 bool THtmlReader::InHeadState() const {

@@ -11,6 +11,7 @@
 
 #include "html/document/id_names.h"
 #include "html/document/section_base.h"
+#include "html/document/section_walk.h"
 #include "html/document/text_section.h"
 #include "html/viewer/page_viewer.h"
 #include "platform/bitmap.h"
@@ -256,9 +257,7 @@ std::vector<int> InkPerLine(TPageViewer& viewer, TColor color) {
   std::unique_ptr<TBitmap> shot = Snapshot(viewer);
   std::vector<int> out;
   TSectionList* doc = viewer.Document();
-  for (int i = 0; i < doc->Count(); ++i) {
-    auto* section = dynamic_cast<TSection*>(doc->Items(i));
-    if (!section) continue;
+  for (TSection* section : TextSections(doc)) {
     for (const LineRec& line : section->Lines) {
       int n = 0;
       for (int y = line.TextTop; y < line.TextTop + line.LineTextHeight && y < shot->Height(); ++y)

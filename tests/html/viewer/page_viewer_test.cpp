@@ -209,6 +209,9 @@ class PageViewerLoadTest : public ::testing::Test {
     form.SetBounds(0, 0, 800, 600);
     form.Show();
     viewer.SetBounds(0, 0, 300, 200);
+    // The empty page's body adds no margins around the bands.
+    viewer.SetMarginWidth(0);
+    viewer.SetMarginHeight(0);
   }
 
   // Opens a page whose reading adds `count` bands of `height` pixels.
@@ -689,6 +692,7 @@ TEST(PageViewerLayoutErrorTest, ErrorBoxComesAfterLayoutHasEnded) {
   const std::string a = folder.Write("a.htm");
   TPageViewer viewer;
   viewer.SetBounds(0, 0, 300, 200);
+  viewer.SetMarginHeight(0);
   struct Box {
     std::string message;
     bool inLayout;
