@@ -95,8 +95,11 @@ void SimulateClick(TControl* Target, int X, int Y) {
 }
 
 void SimulateDoubleClick(TControl* Target, int X, int Y) {
-  // The window system turns the second press into a double click.
+  // The window system turns the second press into a double click; like a press, it gives
+  // the focus to a control that takes it by clicks.
   PressAndRelease(Target, X, Y, QEvent::MouseButtonPress);
+  QWidget* widget = Target->Widget();
+  if ((widget->focusPolicy() & Qt::ClickFocus) != 0) widget->setFocus(Qt::MouseFocusReason);
   PressAndRelease(Target, X, Y, QEvent::MouseButtonDblClick);
 }
 

@@ -40,6 +40,9 @@ void TPaintPanel::Paint() {
 
 void TPaintPanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft && shift.Contains(ssDouble)) {
+    // The window system has given the surface the focus with this press; keys go to the
+    // viewer, as after the first one.
+    viewer_->SetFocus();
     shift.Exclude(ssDouble);
     viewer_->DoubleClickSelect(x, y, shift);
     return;

@@ -17,6 +17,7 @@
 #include "platform/application.h"
 #include "platform/clipboard.h"
 #include "platform/controls.h"
+#include "platform/forms.h"
 #include "platform/input_simulation.h"
 #include "viewer_fixture.h"
 
@@ -48,6 +49,8 @@ class MouseTest : public ::testing::Test {
   void SetUp() override {
     form.SetBounds(0, 0, 800, 600);
     form.Show();
+    form.BringToFront();
+    platform::ProcessMessages();
     viewer.SetBounds(10, 10, 420, 300);
     folder.Write("next.htm", "<html><body><p>The next page.</p></body></html>");
     viewer.OpenPage(folder.Write("page.htm", MousePage()));
@@ -107,7 +110,8 @@ class MouseTest : public ::testing::Test {
   }
 
   TTempFolder folder;
-  TWinControl form;
+  // A window of its own, made the active one, so that the focus is real.
+  TForm form;
   TPageViewer viewer{&form};
   std::unique_ptr<TBitmap> shot;
 };
@@ -222,6 +226,11 @@ TEST_F(MouseTest, DoubleClickSelectsTheWordUnderTheMouse) {
     EXPECT_EQ(doubles, before + 1);
     EXPECT_EQ(reported, at);
     EXPECT_EQ(viewer.SelText(), c.copied);
+    // The viewer keeps the focus through both presses; Ctrl+C copies the word.
+    EXPECT_TRUE(viewer.Focused());
+    platform::SetClipboardText("old");
+    platform::SimulateKey(&viewer, 'C', 0, TShiftState{ssCtrl});
+    EXPECT_EQ(platform::ClipboardText(), c.word.empty() ? "old" : c.copied);
     if (c.word.empty()) {
       EXPECT_EQ(Doc()->SelectionStart, Doc()->SelectionEnd);
       continue;
