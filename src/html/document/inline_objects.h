@@ -98,6 +98,8 @@ class TFormControlObj : public TIDObject {
   // The radio button's panel takes the colour behind it; a change asks for a repaint.
   void SetPanelColor(TColor color);
   virtual void PaintForPrint(TCanvas* canvas, int x, int y);
+  // The left button was released over the picture of an image input, at HitX, HitY.
+  virtual void ImageButtonClick() {}
 };
 
 class TFormControlList : public TPtrList<TFormControlObj> {
