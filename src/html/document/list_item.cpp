@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "html/document/image_obj.h"
 #include "html/document/section_list.h"
 #include "html/style/fonts.h"
 #include "html/style/lengths.h"
@@ -118,6 +119,8 @@ TBlockLI::TBlockLI(TSectionList* ADocument, TProperties* Style, TCellBasic* AOwn
     // the list's TYPE and PLAIN.
     if (const uint8_t Bullet = Style->ListBulletKind(); Bullet != 0) MarkerKind = Bullet;
     MarkerFont = Style->BuildFont();
+    if (const std::string Url = Style->ListBulletImage(); !Url.empty())
+      MarkerPicture = std::make_unique<TImageObj>(ADocument, Url);
   } else {
     MarkerFont = std::make_unique<TMyFont>();
   }
@@ -128,12 +131,23 @@ TBlockLI::TBlockLI(TSectionList* ADocument, const TBlockLI& Source)
       ListKind(Source.ListKind),
       Number(Source.Number),
       MarkerKind(Source.MarkerKind),
-      MarkerFont(std::make_unique<TMyFont>(*Source.MarkerFont)) {}
+      MarkerFont(std::make_unique<TMyFont>(*Source.MarkerFont)) {
+  if (Source.MarkerPicture)
+    MarkerPicture = std::make_unique<TImageObj>(ADocument, *Source.MarkerPicture);
+}
 
 TBlockLI::~TBlockLI() = default;
 
 TSectionBase* TBlockLI::CreateDuplicate(TSectionList* ADocument) const {
   return new TBlockLI(ADocument, *this);
+}
+
+void TBlockLI::CollectHeldObjects(THeldObjects& Held) const {
+  TBlock::CollectHeldObjects(Held);
+  if (!MarkerPicture) return;
+  Held.Named.push_back(MarkerPicture.get());
+  Held.Images.push_back(MarkerPicture.get());
+  if (const TGIFImage* Gif = MarkerPicture->Gif()) Held.Pictures.push_back(Gif);
 }
 
 bool TBlockLI::DropBottomMargin() {
@@ -146,6 +160,11 @@ bool TBlockLI::DropBottomMargin() {
 
 int TBlockLI::ComputeLayout(TCanvas* Canvas, int X, int Y, int HorzRef, int VertRef, int W, int H,
                             IndentManager* M, int& MaxWidth, int& Curs) {
+  if (MarkerPicture) {
+    MarkerPicture->ResolveSize(Document, Canvas, 100, nullptr);
+    // A picture that cannot be shown leaves the item its marker kind.
+    if (MarkerPicture->IsBroken()) MarkerPicture.reset();
+  }
   TSinkScope Sink(Document, &FirstLineY);
   return TBlock::ComputeLayout(Canvas, X, Y, HorzRef, VertRef, W, H, M, MaxWidth, Curs);
 }
@@ -154,7 +173,6 @@ int TBlockLI::PaintContent(TCanvas* Canvas, const TRect& Clip, IndentManager* M,
                            int VertRef) {
   const int Result = TBlock::PaintContent(Canvas, Clip, M, X, HorzRef, VertRef);
   if (FirstLineY <= 0 || !Document || Visibility == bvHidden) return Result;
-  if (ListKind == lkNone || ListKind == lkDefinition) return Result;
   const int S = Document->ScrollTop;
   if (!PositionedInside && (PaintedBottom - S <= Clip.Top || PaintedTop - S >= Clip.Bottom))
     return Result;
@@ -166,6 +184,9 @@ int TBlockLI::PaintContent(TCanvas* Canvas, const TRect& Clip, IndentManager* M,
   // On paper the marker goes on the page that prints its line: a line the page break
   // cut moved the break above itself, and a line of the previous page lies above the clip.
   if (Document->IsPrintCopy && (FirstLineY > Document->PageBreakY || SY < Clip.Top)) return Result;
+  // A picture shows in every list; definition lists show no other marker.
+  if (PaintPictureMarker(Canvas, MX, SY)) return Result;
+  if (ListKind == lkNone || ListKind == lkDefinition) return Result;
   switch (MarkerKind) {
     case bkDecimal:
     case bkLowerAlpha:
@@ -183,6 +204,16 @@ int TBlockLI::PaintContent(TCanvas* Canvas, const TRect& Clip, IndentManager* M,
       break;
   }
   return Result;
+}
+
+bool TBlockLI::PaintPictureMarker(TCanvas* Canvas, int X, int SY) const {
+  // An awaited picture, or pictures turned off, show the marker kind meanwhile.
+  if (!MarkerPicture || MarkerPicture->IsAwaited() || !MarkerPicture->Picture() ||
+      !Document->ImagesShown)
+    return false;
+  // The picture's bottom stands on the baseline.
+  MarkerPicture->DrawImage(Canvas, X - 16, SY - MarkerPicture->ImageHeight);
+  return true;
 }
 
 void TBlockLI::PaintTextMarker(TCanvas* Canvas, int X, int SY) const {

@@ -1,7 +1,7 @@
 #pragma once
 // TBlockLI: the box of a list item (LI, DD, DT) with the marker drawn in the room to
-// the left of it: a number, a letter or a roman numeral with a point, or a circle, a
-// disc or a square, on the baseline of the item's first line.
+// the left of it: a number, a letter or a roman numeral with a point, a circle, a
+// disc, a square or a picture, on the baseline of the item's first line.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "html/core/html_symbols.h"
 #include "html/document/block.h"
 
+class TImageObj;
 class TMyFont;
 
 // The kind of list an item stands in.
@@ -64,15 +65,20 @@ class TBlockLI : public TBlock {
                    int VertRef) override;
   // The default spacing at the end of the item's own content goes too.
   bool DropBottomMargin() override;
+  void CollectHeldObjects(THeldObjects& Held) const override;
 
   TListKind ListKind = lkNone;
   int32_t Number = 0;
   uint8_t MarkerKind = bkBlank;
   std::unique_ptr<TMyFont> MarkerFont;
+  // The list-style-image picture; null when there is none or it cannot be shown.
+  std::unique_ptr<TImageObj> MarkerPicture;
   // Document Y of the baseline of the item's first line; 0 until a layout finds it.
   int FirstLineY = 0;
 
  private:
+  // Draws the marker picture; false when it has nothing to show yet.
+  bool PaintPictureMarker(TCanvas* Canvas, int X, int SY) const;
   void PaintTextMarker(TCanvas* Canvas, int X, int SY) const;
   void PaintShapeMarker(TCanvas* Canvas, int X, int SY) const;
 };

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "html/document/block_page.h"
+#include "html/document/image_obj.h"
+#include "html/images/picture_fixtures.h"
 #include "html/style/fonts.h"
 #include "platform/bitmap.h"
 #include "platform/canvas.h"
@@ -350,6 +352,70 @@ TEST(ListPaint, MarkersMoveWithTheirItem) {
     EXPECT_EQ(Ink.Left, C.ItemX - 15) << C.Html;
     EXPECT_EQ(Ink.Bottom, Item.FirstLineY - 2) << C.Html;
   }
+}
+
+TEST(ListPaint, PictureMarkersStandOnTheBaseline) {
+  constexpr TColor kBlue = RGB(0, 0, 0xFF);
+  struct Case {
+    const char* What;
+    const char* Style;
+    bool ImagesShown;
+    bool Picture;  // else the disc
+  } Cases[] = {
+      {"a picture", "list-style-image:url(dot.bmp)", true, true},
+      {"the shorthand", "list-style:square url(dot.bmp)", true, true},
+      {"a missing file", "list-style-image:url(none.bmp)", true, false},
+      {"a file that is no picture", "list-style-image:url(text.bmp)", true, false},
+      {"pictures turned off", "list-style-image:url(dot.bmp)", false, false},
+  };
+  for (const Case& C : Cases) {
+    TFolderHost Host;
+    Host.Folder.Write("dot.bmp", fixtures::Bmp24(8, 6, [](int, int) { return kBlue; }));
+    Host.Folder.Write("text.bmp", "not a picture");
+    const std::string Html = std::string("<ul style=\"") + C.Style + "\"><li>Item</ul>";
+    TBlockPage Page(Html, 300, &Host);
+    if (!C.ImagesShown) {
+      Page.Doc.ImagesShown = false;
+      Page.Layout(300);
+    }
+    const TBlockLI& Item = *Items(Page).at(0);
+    auto Shot = Page.Paint(300, 100);
+    const int X = Item.ContentLeft, Y = Item.FirstLineY;
+    const TInk Ink = MarkerInk(*Shot, Item);
+    ASSERT_FALSE(Ink.Empty()) << C.What;
+    if (C.Picture) {
+      // 16 pixels left of the item, its bottom row just above the baseline.
+      EXPECT_EQ(Ink.Left, X - 16) << C.What;
+      EXPECT_EQ(Ink.Right, X - 16 + 7) << C.What;
+      EXPECT_EQ(Ink.Top, Y - 6) << C.What;
+      EXPECT_EQ(Ink.Bottom, Y - 1) << C.What;
+      EXPECT_EQ(At(*Shot, X - 12, Y - 3), kBlue) << C.What;
+    } else {
+      EXPECT_EQ(Ink.Left, X - 15) << C.What;
+      EXPECT_EQ(Ink.Bottom, Y - 2) << C.What;
+      EXPECT_NE(At(*Shot, X - 13, Y - 4), kBlue) << C.What;
+    }
+  }
+}
+
+TEST(ListPaint, PictureMarkersInDefinitionListsAndPrintCopies) {
+  constexpr TColor kBlue = RGB(0, 0, 0xFF);
+  TFolderHost Host;
+  Host.Folder.Write("dot.bmp", fixtures::Bmp24(8, 6, [](int, int) { return kBlue; }));
+  // The picture stands left of the item's margin edge, 30 pixels in, not of its content.
+  TBlockPage Page(
+      "<dl style=\"margin-left:30px\"><dd style=\"list-style-image:url(dot.bmp)\">Definition</dl>",
+      300, &Host);
+  const TBlockLI& Item = *Items(Page).at(0);
+  ASSERT_TRUE(Item.MarkerPicture);
+  EXPECT_EQ(Item.ContentLeft, 70);
+  auto Screen = Page.Paint(300, 100);
+  EXPECT_EQ(InkIn(*Screen, 0, 0, 70, 100).Left, 30 - 16);
+  EXPECT_EQ(At(*Screen, 30 - 12, Item.FirstLineY - 3), kBlue);
+  // The copy keeps its own picture, whatever the background setting.
+  auto Copy = PrintCopy(Page.Doc, 300);
+  auto Printed = PaintDocument(*Copy, 300, 100);
+  EXPECT_EQ(At(*Printed, 30 - 12, Item.FirstLineY - 3), kBlue);
 }
 
 TEST(ListPaint, ItemsWithoutMarkers) {
