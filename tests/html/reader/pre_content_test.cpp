@@ -15,6 +15,7 @@
 #include "html/document/preformatted.h"
 #include "html/document/section_list.h"
 #include "html/document/section_walk.h"
+#include "html/document/text_markers.h"
 #include "html/reader/html_reader.h"
 #include "html/style/fonts.h"
 #include "scratch_folder.h"
@@ -87,6 +88,8 @@ TEST(PreReading, EveryLineIsOneSectionKeepingItsBlanks) {
       {"<pre>x</td>y</pre>", {"x"}},
       {"<pre>open to the end", {"open to the end"}},
       {"<pre></pre>", {""}},
+      {"<pre>a<form>b<br>c</form>d</pre>", {"a", "b", "c", "d"}},
+      {"<pre>a<img src=x.gif>b</pre>", {std::string("a") + ImageMarker + "b"}},
   };
   for (const Case& c : Cases) {
     auto doc = Read(c.Html);
