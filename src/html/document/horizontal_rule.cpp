@@ -57,7 +57,8 @@ THorzLine::THorzLine(TSectionList* ADocument, TAttributeList* Attributes, TPrope
           break;
         }
         case symAlign:
-          RuleAlign = AlignFromText(LowerAscii(A->Value.substr(0, MaxAlignLength)), RuleAlign, false);
+          RuleAlign =
+              AlignFromText(LowerAscii(A->Value.substr(0, MaxAlignLength)), RuleAlign, false);
           break;
         case symNoShade:
           NoShade = true;
@@ -127,9 +128,8 @@ int THorzLine::PaintContent(TCanvas* Canvas, const TRect& Clip, IndentManager* I
   const TColor Background = Doc->BackgroundColor;
   const bool Light = Doc->IsPrintCopy || (Background & 0xFFFFFF) == 0xFFFFFF ||
                      (Background == clWindow && (ColorToRGB(clWindow) & 0xFFFFFF) == 0xFFFFFF);
-  const bool Plain =
-      NoShade || (Doc->IsPrintCopy && Canvas->GetDeviceCaps(BITSPIXEL) == 1 &&
-                  Canvas->GetDeviceCaps(PLANES) == 1);
+  const bool Plain = NoShade || (Doc->IsPrintCopy && Canvas->GetDeviceCaps(BITSPIXEL) == 1 &&
+                                 Canvas->GetDeviceCaps(PLANES) == 1);
   TPen* Pen = Canvas->Pen();
   const TColor OldColor = Pen->Color;
   const int OldWidth = Pen->Width;
@@ -169,8 +169,8 @@ int THRBlock::ResolveContentWidth(TCanvas* Canvas, int W, int H, int AutoCount) 
   Width = std::clamp<int64_t>(Width, 0, INT32_MAX / 2);
   if (Alignment != raLeft) {
     const int64_t Spare = int64_t(W) - Width - L - R;
-    if (Spare > 0) ML = int(std::min<int64_t>(ML + (Alignment == raCenter ? Spare / 2 : Spare),
-                                              INT32_MAX / 2));
+    if (Spare > 0)
+      ML = int(std::min<int64_t>(ML + (Alignment == raCenter ? Spare / 2 : Spare), INT32_MAX / 2));
   }
   Box[piWidth] = int(Width);
   if (Rule && Document && !Document->IsPrintCopy && Box[piHeight] >= 0)

@@ -1,11 +1,12 @@
 // Horizontal rules: their sizes, widths and alignments from the HR attributes and
 // the page's style, beside floats, and how each kind of rule is painted.
+#include "html/document/horizontal_rule.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "html/document/block_page.h"
-#include "html/document/horizontal_rule.h"
 #include "platform/memory_stream.h"
 
 namespace {

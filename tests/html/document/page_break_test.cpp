@@ -1,5 +1,7 @@
 // Page breaks: PAGE takes no room on screen and ends a printed page, as the
 // printing code finds pages through the print copy.
+#include "html/document/page_break.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 
 #include "html/document/block_page.h"
 #include "html/document/horizontal_rule.h"
-#include "html/document/page_break.h"
 #include "html/document/preformatted.h"
 
 namespace {

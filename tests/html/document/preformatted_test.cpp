@@ -1,13 +1,14 @@
 // Preformatted text laid out, painted and asked the text questions: blanks and
 // line ends kept, no wrapping, empty lines, links, search and copy, and plain-text
 // pages.
+#include "html/document/preformatted.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "html/document/block_page.h"
-#include "html/document/preformatted.h"
 #include "html/style/fonts.h"
 #include "platform/memory_stream.h"
 
@@ -53,10 +54,9 @@ TEST(PreLayout, BlanksStayAndLinesNeverWrap) {
   ASSERT_EQ(Pre[2]->TextBuffer, Words);
   struct Case {
     int Line;
-    int Offset;         // of a character in the line
-    const char* Before; // the text before it
-  } Cases[] = {{0, 3, "a  "}, {0, 5, "a  b "}, {1, 64, "long" "                              "
-                                                             "                              "}};
+    int Offset;          // of a character in the line
+    std::string Before;  // the text before it
+  } Cases[] = {{0, 3, "a  "}, {0, 5, "a  b "}, {1, 64, "long" + std::string(60, ' ')}};
   for (const Case& C : Cases) {
     TPreFormated* S = Pre[size_t(C.Line)];
     EXPECT_EQ(XOf(Page, S->FirstPos + C.Offset) - XOf(Page, S->FirstPos), WidthIn(*S, C.Before))
@@ -133,8 +133,8 @@ TEST(PreQueries, LinksPositionsSearchAndCopy) {
   EXPECT_EQ(Link->Url, "t.htm");
   delete Link;
   Link = nullptr;
-  EXPECT_FALSE(Page.Doc.LinkAt(C, LinkLine.DrawnX + WidthIn(*Pre[1], "link he"), LinkY, Link,
-                               Control));
+  EXPECT_FALSE(
+      Page.Doc.LinkAt(C, LinkLine.DrawnX + WidthIn(*Pre[1], "link he"), LinkY, Link, Control));
   delete Link;
 
   // The position under a point, past two blanks.
