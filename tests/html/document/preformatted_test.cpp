@@ -79,6 +79,15 @@ TEST(PreLayout, BlanksStayAndLinesNeverWrap) {
   EXPECT_GT(Para->Lines.size(), 1u);
 }
 
+TEST(PreLayout, ALineBreakInsideTheTextKeepsTheBlanksAfterIt) {
+  TBlockPage Page("<pre>a\x08  b</pre>", 200);
+  std::vector<TPreFormated*> Pre = PreLines(Page);
+  ASSERT_EQ(Pre.size(), 1u);
+  ASSERT_EQ(Pre[0]->Lines.size(), 2u);
+  EXPECT_EQ(Pre[0]->Lines[1].LineStart, 2);
+  EXPECT_EQ(Pre[0]->Lines[1].CharCount, 3);
+}
+
 TEST(PreLayout, EmptyLinesTakeThePointSizeOfTheirFont) {
   const std::string Words = "words that wrap when the page is narrow enough to make them";
   TBlockPage Page("<p>" + Words + "</p><pre>a\n\nb</pre>", 600);
