@@ -239,6 +239,8 @@ class THtmlReader : public THtmlTokenizer {
   void ClosePreForm(TPreState& State);
   void ParseRule();
   void ParsePageBreak();
+  // IMG and PANEL: a picture or a panel on the current line.
+  void ParseImageOrPanel();
 
   THtmlReaderHost FNoHost;
   THtmlReaderHost* FHost;

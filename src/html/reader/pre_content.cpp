@@ -155,7 +155,8 @@ bool THtmlReader::PreTag(TPreState& State) {
       FlushPending(State);
       if (CurSection != nullptr) {
         PushElement("img");
-        CurSection->AppendImage(TagAttributes.get(), CurCell, TagPos)->ApplyImageStyle(TopProp());
+        if (TImageObj* Image = CurSection->AppendImage(TagAttributes.get(), CurCell, TagPos))
+          Image->ApplyImageStyle(TopProp());
         PopPropertiesFor("img");
       }
       return true;
