@@ -329,7 +329,8 @@ int TSection::ComputeLayout(TCanvas* canvas, int x, int y, int horzRef, int vert
     }
     const char lastFit = TextBuffer[size_t(start + k - 1)];
     if (lastFit == LineBreakMarker || lastFit == ' ') {
-      while (start + k < length && TextBuffer[size_t(start + k)] == ' ') ++k;
+      // Preformatted text keeps the blanks that start its next line.
+      while (!Preformatted && start + k < length && TextBuffer[size_t(start + k)] == ' ') ++k;
       FinishLine(canvas, state, k);
       continue;
     }

@@ -170,6 +170,12 @@ class TSectionList : public TCell {
   // The top-level section at document Y, with its top and index; null when none.
   TSectionBase* SectionAtY(int Y, int& SectionTop, int& Index);
 
+  // Printing, on a print copy: paints the page whose band starts at document Y
+  // PageTop into Band (the page's rectangle on the canvas) at X, and returns the
+  // Y at which the next page starts; lines, rows and page breaks that the band
+  // would cut move it up.
+  int PrintPage(TCanvas* Canvas, int PageTop, const TRect& Band, int X);
+
   // A section that layout dropped: the host tells the user after layout.
   void ReportLayoutError(const std::string& Message);
 

@@ -66,11 +66,6 @@ void THtmlReader::StartSection(TAttributeList* Attributes) {
   CurSection->NoWrapMode = NoWrapMode;
 }
 
-void THtmlReader::StartPreformattedSection() {
-  // Plain text reads into ordinary sections until the preformatted kind is in.
-  StartSection(nullptr);
-}
-
 void THtmlReader::AppendTextRun(const TokenObj& Token) {
   if (CurSection == nullptr) return;
   TokenObj run = Token;

@@ -97,6 +97,11 @@ void THtmlReader::RegisterAnchorName(const std::string& Value) {
 }
 
 void THtmlReader::ParseAnchor() {
+  ApplyAnchorTag();
+  NextToken();
+}
+
+void THtmlReader::ApplyAnchorTag() {
   PushElement("a");
   TakeTopBackground();
   std::string target;
@@ -123,7 +128,6 @@ void THtmlReader::ParseAnchor() {
       RegisterAnchorName(attr->Value);
     }
   }
-  NextToken();
 }
 
 void THtmlReader::ParseFontTag() {
@@ -348,6 +352,12 @@ void THtmlReader::ParseInline() {
     case symEndNoBr:
       SetNoWrapMode(CurSymbol == symNoBr);
       return NextToken();
+    case symHR:
+      return ParseRule();
+    case symPre:
+      return ParsePre();
+    case symPage:
+      return ParsePageBreak();
     case symWbr:
       if (CurSection != nullptr && NoWrapMode) CurSection->AppendChar(' ', TagPos);
       return NextToken();
@@ -355,8 +365,8 @@ void THtmlReader::ParseInline() {
     case symPanel:
       return ParseImageOrPanel();
     default:
-      // Form controls, maps, rules, page breaks, PRE and TABLE are passed
-      // over until their builders are in.
+      // Form controls, maps and TABLE are passed over until their builders
+      // are in.
       return NextToken();
   }
 }
