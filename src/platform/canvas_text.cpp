@@ -81,8 +81,7 @@ std::string TCanvas::GetTextFace() {
 }
 
 bool TCanvas::GetTextExtentPoint32(std::string_view text, TSize& size) {
-  auto entry = platform::FontEntryOf(font_);
-  platform::FontEntry& e = *entry;
+  const platform::FontEntry& e = platform::EntryOf(font_);
   const auto& w = e.Widths(platform::CodePageOfCharset(font_.Charset()));
   int64_t sum = 0;
   for (char c : text) sum += w[uint8_t(c)] + d_->st.charExtra;
@@ -93,8 +92,7 @@ bool TCanvas::GetTextExtentPoint32(std::string_view text, TSize& size) {
 
 bool TCanvas::GetTextExtentExPoint(std::string_view text, int maxExtent, int* fit, int* dx,
                                    TSize& size) {
-  auto entry = platform::FontEntryOf(font_);
-  platform::FontEntry& e = *entry;
+  const platform::FontEntry& e = platform::EntryOf(font_);
   const auto& w = e.Widths(platform::CodePageOfCharset(font_.Charset()));
   int64_t sum = 0;
   int n = 0;
@@ -134,8 +132,7 @@ bool TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect* givenRect,
   FollowObjects(*this, *d_);
   QPainter* p = d_->Painter();
   if (!p) return false;
-  auto entry = platform::FontEntryOf(font_);
-  platform::FontEntry& e = *entry;
+  const platform::FontEntry& e = platform::EntryOf(font_);
   const auto& w = e.Widths(platform::CodePageOfCharset(font_.Charset()));
   const platform::DCState& st = d_->st;
   int64_t total = 0;
