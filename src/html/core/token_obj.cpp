@@ -2,24 +2,18 @@
 
 namespace {
 constexpr std::size_t InitialCapacity = 300;
+}  // namespace
 
-void EnsureRoom(std::vector<int32_t>& Positions, std::size_t Needed) {
+void TokenObj::Grow(std::size_t Needed) {
   if (Needed <= Positions.capacity()) return;
   std::size_t Room = Positions.capacity() * 2;
   if (Room < Needed) Room = Needed;
   Positions.reserve(Room);
 }
-}  // namespace
 
 TokenObj::TokenObj() {
   Positions.reserve(InitialCapacity);
   Text.reserve(InitialCapacity);
-}
-
-void TokenObj::PushChar(char Ch, int32_t SourcePos) {
-  EnsureRoom(Positions, Positions.size() + 1);
-  Text.push_back(Ch);
-  Positions.push_back(SourcePos);
 }
 
 void TokenObj::AppendToken(const TokenObj& Other) {
@@ -28,7 +22,7 @@ void TokenObj::AppendToken(const TokenObj& Other) {
     AppendToken(Copy);
     return;
   }
-  EnsureRoom(Positions, Positions.size() + Other.Positions.size());
+  Grow(Positions.size() + Other.Positions.size());
   Text += Other.Text;
   Positions.insert(Positions.end(), Other.Positions.begin(), Other.Positions.end());
 }

@@ -50,7 +50,25 @@ class THtmlCharReader {
   unsigned char ReadBufferChar();
   unsigned char LookAheadChar();
   unsigned char ReadChar();
-  unsigned char NextChar();
+  // The next character with comments removed. Ordinary characters of the
+  // page text, the bulk of every page, take the short road.
+  unsigned char NextChar() {
+    if (BufferMode != bmInclude && !ReadingDirective) {
+      const std::size_t Next = static_cast<std::size_t>(SourcePos + 1);
+      if (Next < MainText.size()) {
+        const unsigned char c = static_cast<unsigned char>(MainText[Next]);
+        if (c >= 32 && c != '<') {
+          CommentOpen = false;
+          SourcePos = static_cast<int>(Next);
+          LineEndState = leNone;
+          CurChar = c;
+          CurCharUpper = (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+          return c;
+        }
+      }
+    }
+    return NextCharSlowly();
+  }
   void SkipBlanks();
 
   TBufferMode BufferMode = bmFile;
@@ -82,4 +100,7 @@ class THtmlCharReader {
   // Set while the parameters of an include directive are read: the comment
   // stays open, so that the end of the text there raises like any open comment.
   bool ReadingDirective = false;
+
+ private:
+  unsigned char NextCharSlowly();
 };
