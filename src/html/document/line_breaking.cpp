@@ -85,9 +85,18 @@ void TSection::SelectRunFont(TCanvas* canvas, int offset, TFontObj*& run) {
 // overhang fits into room. The candidates are first narrowed by doubling from a
 // short prefix, so a line costs about what fits on it and not the rest of a long
 // run; then every probe halves them, and the search ends whatever the room.
-int TSection::FitTextChars(TCanvas* canvas, int start, int m, int room, int overhang) {
-  auto fits = [&](int count) { return TextExtent(canvas, start, count) - overhang <= room; };
+// Extents add up character by character, so a probe measures only the
+// characters past the longest prefix known to fit.
+int TSection::FitTextChars(TCanvas* canvas, int start, int m, int room, int overhang,
+                           int* extent) {
   int lo = 0, hi = m - 1;
+  int loExtent = 0;
+  auto fits = [&](int count) {
+    const int64_t probe = int64_t(loExtent) + TextExtent(canvas, start + lo, count - lo);
+    if (probe - overhang > room) return false;
+    loExtent = int(probe);
+    return true;
+  };
   for (int step = 16; lo + step < m; step *= 2) {
     if (!fits(lo + step)) {
       hi = lo + step - 2;
@@ -102,6 +111,7 @@ int TSection::FitTextChars(TCanvas* canvas, int start, int m, int room, int over
     else
       hi = probe - 2;
   }
+  if (extent) *extent = loExtent;
   return lo;
 }
 
@@ -173,11 +183,12 @@ int TSection::FitChars(TCanvas* canvas, int start, std::vector<TFloatingObj*>& l
                         SectionControls.DistanceToNextControl(p), n - count});
       // A marker without its object is measured as text.
       m = std::max(m, 1);
-      const int j = FitTextChars(canvas, p, m, usable - used, overhang);
+      int extent = 0;
+      const int j = FitTextChars(canvas, p, m, usable - used, overhang, &extent);
       count += j;
       if (count >= n) break;
       if (j < m) break;
-      used += TextExtent(canvas, p, m) - overhang;
+      used += extent - overhang;
       lineStart = false;
     }
   }
@@ -448,10 +459,11 @@ int TSection::CountUpToX(TCanvas* canvas, int xOffset, int count, int start) {
       const int m = std::max(
           1, std::min({FontRuns.RunLengthFrom(p, length), InlineObjects.DistanceToNextObject(p),
                        SectionControls.DistanceToNextControl(p), count - fitted}));
-      const int j = FitTextChars(canvas, p, m, xOffset - used, overhang);
+      int extent = 0;
+      const int j = FitTextChars(canvas, p, m, xOffset - used, overhang, &extent);
       fitted += j;
       if (j < m) break;
-      used += TextExtent(canvas, p, m) - overhang;
+      used += extent - overhang;
     }
   }
   return std::min(fitted, count);

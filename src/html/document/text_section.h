@@ -132,5 +132,7 @@ class TSection : public TSectionBase {
   void AddEmptyLine(LayoutState& state, int height);
   void PaintLine(TCanvas* canvas, LineRec& line, int textBottom, IndentManager* indents,
                  int selStart, int selEnd);
-  int FitTextChars(TCanvas* canvas, int start, int m, int room, int overhang);
+  // The most of the m characters from start that fit into room, and the extent of those.
+  int FitTextChars(TCanvas* canvas, int start, int m, int room, int overhang,
+                   int* extent = nullptr);
 };

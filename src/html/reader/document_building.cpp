@@ -69,10 +69,8 @@ void THtmlReader::StartPreformattedSection() {
   StartSection(nullptr);
 }
 
-void THtmlReader::AppendTextRun(const TokenObj& Token) {
-  if (CurSection == nullptr) return;
-  TokenObj run = Token;
-  CurSection->AppendTextRun(run);
+void THtmlReader::AppendTextRun(TokenObj& Token) {
+  if (CurSection != nullptr) CurSection->AppendTextRun(Token);
 }
 
 void THtmlReader::DropOpenSection() {

@@ -114,8 +114,9 @@ class THtmlReader : public THtmlTokenizer {
   void StartSection(TAttributeList* Attributes);
   // Start a section of the preformatted kind (plain text).
   void StartPreformattedSection();
-  // Appends a run of text to CurSection.
-  void AppendTextRun(const TokenObj& Token);
+  // Appends a run of text to CurSection, which may take blanks off the token's
+  // front: the token is not copied.
+  void AppendTextRun(TokenObj& Token);
   // Frees CurSection without adding it, leaving nothing in the document's
   // lists that points into it.
   void DropOpenSection();
