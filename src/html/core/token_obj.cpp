@@ -16,6 +16,15 @@ TokenObj::TokenObj() {
   Text.reserve(InitialCapacity);
 }
 
+void TokenObj::AppendRun(const char* Chars, std::size_t Count, int32_t FirstPos) {
+  Grow(Positions.size() + Count);
+  Text.append(Chars, Count);
+  const std::size_t Old = Positions.size();
+  Positions.resize(Old + Count);
+  int32_t* Out = Positions.data() + Old;
+  for (std::size_t I = 0; I < Count; ++I) Out[I] = FirstPos + static_cast<int32_t>(I);
+}
+
 void TokenObj::AppendToken(const TokenObj& Other) {
   if (&Other == this) {
     TokenObj Copy = Other;

@@ -24,6 +24,9 @@ class TokenObj {
     Text.push_back(Ch);
     Positions.push_back(SourcePos);
   }
+  // Appends Count characters that stood one after another in the source,
+  // the first at FirstPos.
+  void AppendRun(const char* Chars, std::size_t Count, int32_t FirstPos);
   void AppendToken(const TokenObj& Other);
   // Empties the text; the room for positions is kept.
   void Clear();

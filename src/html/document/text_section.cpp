@@ -342,9 +342,10 @@ void TSection::ReleaseLinkFonts() {
 void TSection::BuildSourceIndex() {
   if (TextBuffer.empty() || SourcePositions.empty()) return;
   SourceIndex.clear();
-  for (size_t i = 0; i < TextBuffer.size() && i < SourcePositions.size(); ++i)
-    if (i == 0 || SourcePositions[i] != SourcePositions[i - 1] + 1)
-      SourceIndex.push_back({int(i), SourcePositions[i]});
+  const int32_t* positions = SourcePositions.data();
+  const size_t count = std::min(TextBuffer.size(), SourcePositions.size());
+  for (size_t i = 0; i < count; ++i)
+    if (i == 0 || positions[i] != positions[i - 1] + 1) SourceIndex.push_back({int(i), positions[i]});
   std::vector<int>().swap(SourcePositions);
   SourceCapacity = 0;
 }

@@ -1,4 +1,5 @@
 // The cascade: which rules reach an element entry, and in what order.
+#include <array>
 #include <string>
 
 #include "html/style/style_list.h"
@@ -100,35 +101,43 @@ void TStyleList::ApplyCascade(TProperties& E, std::string_view Tag, std::string_
   const double ParentPoints =
       Inherited.IsReal() && Inherited.AsReal() > 0.0 ? Inherited.AsReal() : BasePointSize;
 
-  const std::string T(Tag);
-  const std::string C = Class.empty() ? std::string() : "." + std::string(Class);
-  const std::string I = Id.empty() ? std::string() : "#" + std::string(Id);
-  const std::string P = Pseudo.empty() ? std::string() : ":" + std::string(Pseudo);
   // From the least to the most specific; a key with an empty part is skipped.
-  const bool HasC = !C.empty(), HasI = !I.empty(), HasP = !P.empty();
-  struct TKeyKind {
-    bool Used;
+  const std::string T(Tag);
+  if (!T.empty()) MergeRulesWithKey(E, T, Pseudo);
+  const bool HasC = !Class.empty(), HasI = !Id.empty(), HasP = !Pseudo.empty();
+  if (HasC || HasI || HasP) {
+    const std::string C = HasC ? "." + std::string(Class) : std::string();
+    const std::string I = HasI ? "#" + std::string(Id) : std::string();
+    const std::string P = HasP ? ":" + std::string(Pseudo) : std::string();
+    struct TKeyKind {
+      bool Used;
+      std::array<const std::string*, 4> Parts;
+    };
+    const TKeyKind Keys[] = {
+        {HasC, {&C}},
+        {HasP, {&P}},
+        {HasC, {&T, &C}},
+        {HasP, {&T, &P}},
+        {HasC && HasP, {&C, &P}},
+        {HasC && HasP, {&T, &C, &P}},
+        {HasI, {&I}},
+        {HasI, {&T, &I}},
+        {HasC && HasI, {&C, &I}},
+        {HasI && HasP, {&I, &P}},
+        {HasI && HasP, {&T, &I, &P}},
+        {HasC && HasI, {&T, &C, &I}},
+        {HasC && HasI && HasP, {&C, &I, &P}},
+        {HasC && HasI && HasP, {&T, &C, &I, &P}},
+    };
     std::string Key;
-  };
-  const TKeyKind Keys[] = {
-      {true, T},
-      {HasC, C},
-      {HasP, P},
-      {HasC, T + C},
-      {HasP, T + P},
-      {HasC && HasP, C + P},
-      {HasC && HasP, T + C + P},
-      {HasI, I},
-      {HasI, T + I},
-      {HasC && HasI, C + I},
-      {HasI && HasP, I + P},
-      {HasI && HasP, T + I + P},
-      {HasC && HasI, T + C + I},
-      {HasC && HasI && HasP, C + I + P},
-      {HasC && HasI && HasP, T + C + I + P},
-  };
-  for (const TKeyKind& K : Keys)
-    if (K.Used && !K.Key.empty()) MergeRulesWithKey(E, K.Key, Pseudo);
+    for (const TKeyKind& K : Keys) {
+      if (!K.Used) continue;
+      Key.clear();
+      for (const std::string* Part : K.Parts)
+        if (Part) Key += *Part;
+      MergeRulesWithKey(E, Key, Pseudo);
+    }
+  }
 
   // Descendant keys of this tag follow its plain key in sorted order.
   int Index;
