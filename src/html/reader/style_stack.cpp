@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "html/reader/html_reader.h"
+#include "html/style/style_list.h"
 #include "platform/code_page.h"
 
 bool TPropStack::Push(std::unique_ptr<TProperties> Entry) {
@@ -118,8 +119,21 @@ void THtmlReader::PushProperties(const std::string& TagName, const std::string& 
 void THtmlReader::PushLinkProperties(const std::string& TagName, const std::string& Class,
                                      const std::string& Id, const TProperties* InlineStyle) {
   PushProperties(TagName, Class, Id, InlineStyle, "link");
-  PushProperties(TagName, Class, Id, InlineStyle, "hover");
-  PushProperties(TagName, Class, Id, InlineStyle, "visited");
+  for (const char* pseudo : {"hover", "visited"}) {
+    const TStyleList* styles = DocumentStyles();
+    TProperties* below = StyleStack.Top();
+    if (!styles || !below || InlineStyle || styles->MayApplyTo(TagName, Class, Id, pseudo)) {
+      PushProperties(TagName, Class, Id, InlineStyle, pseudo);
+      continue;
+    }
+    // No rule gives this look anything of its own: it is the look below, the
+    // one it would inherit everything from, under its own name.
+    auto entry = std::make_unique<TProperties>(*below);
+    entry->SlotAssigned.fill(false);
+    entry->PseudoClass = pseudo;
+    entry->KeyName = TagName;
+    StyleStack.Push(std::move(entry));
+  }
 }
 
 void THtmlReader::PopTopProperties() {

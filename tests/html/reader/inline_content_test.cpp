@@ -102,6 +102,45 @@ TEST(InlineContent, HrefStartsALinkRunAndEndAClosesIt) {
   EXPECT_EQ(doc->LinkRuns->Items(0), link);
 }
 
+// A link's plain, hover and visited looks come from the sheet's rules for the
+// link, its class, id and pseudo-classes, and for the elements around it; the
+// defaults are blue, blue and purple, underlined.
+TEST(InlineContent, LinkLooksFollowTheRulesThatReachThem) {
+  constexpr TColor red = 0x0000FF, green = 0x008000;
+  constexpr TColor blue = clBlue | PaletteRgbFlag, purple = clPurple | PaletteRgbFlag;
+  struct Case {
+    std::string page;
+    TColor plain, hover, visited;
+    bool hoverUnderlined;
+  } cases[] = {
+      {"<a href=x>t</a>", blue, blue, purple, true},
+      {"<style>a:hover{color:red}</style><a href=x>t</a>", blue, red, purple, true},
+      {"<style>a{color:green}</style><a href=x>t</a>", green, green, green, true},
+      {"<style>a.c:visited{color:green}</style><a href=x class=c>t</a>", blue, blue, green,
+       true},
+      {"<style>a.c:visited{color:green}</style><a href=x class=d>t</a>", blue, blue, purple,
+       true},
+      {"<style>:visited{color:red}</style><a href=x>t</a>", blue, blue, red, true},
+      {"<style>#i:hover{text-decoration:none}</style><a href=x id=i>t</a>", blue, blue,
+       purple, false},
+      {"<style>p a:hover{color:red}</style><p><a href=x>t</a>", blue, red, purple, true},
+      {"<style>p a:hover{color:red}</style><a href=x>t</a>", blue, blue, purple, true},
+      {"<style>.c{color:red}</style><a href=x class=c>t</a>", red, red, red, true},
+  };
+  for (const Case& c : cases) {
+    auto doc = Read(c.page);
+    std::vector<TSection*> sections = Sections(doc.get());
+    ASSERT_FALSE(sections.empty()) << c.page;
+    const TFontObj* link = RunAt(sections.back(), 0);
+    ASSERT_NE(link->FontHover, nullptr) << c.page;
+    ASSERT_NE(link->FontVisited, nullptr) << c.page;
+    EXPECT_EQ(link->FontPlain->Color(), c.plain) << c.page;
+    EXPECT_EQ(link->FontHover->Color(), c.hover) << c.page;
+    EXPECT_EQ(link->FontVisited->Color(), c.visited) << c.page;
+    EXPECT_EQ(link->FontHover->Style().Contains(fsUnderline), c.hoverUnderlined) << c.page;
+  }
+}
+
 TEST(InlineContent, SecondHrefClosesTheOpenLink) {
   auto doc = Read("<a href=a.htm>one<a href=b.htm>two</a>three");
   TSection* s = Sections(doc.get()).at(0);
