@@ -204,8 +204,9 @@ void TSection::AppendTextRun(TokenObj& token) {
 void TSection::AppendSourcePositions(const std::vector<int32_t>& positions) {
   const size_t needed = TextBuffer.size() + 1;
   if (needed > size_t(SourceCapacity)) {
-    // Grows by at least half again, so a long paragraph appends in linear time.
-    SourceCapacity = int(std::max(needed + 499, size_t(SourceCapacity) * 3 / 2));
+    // Grows by half again, so a long paragraph appends in linear time while the
+    // many short ones of a long page take little room.
+    SourceCapacity = int(std::max(needed + needed / 2 + 16, size_t(SourceCapacity) * 3 / 2));
     SourcePositions.reserve(size_t(SourceCapacity));
   }
   SourcePositions.insert(SourcePositions.end(), positions.begin(), positions.end());

@@ -5,6 +5,7 @@
 #include <map>
 #include <string_view>
 #include <tuple>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "html/style/properties.h"
@@ -12,7 +13,11 @@
 #include "platform/code_page.h"
 
 void TMyFont::Assign(const TFont& Source) {
-  if (const auto* Mine = dynamic_cast<const TMyFont*>(&Source))
+  // Fonts are copied for every run of text: the exact type is asked, which
+  // costs less than a cast through the hierarchy (nothing derives from TMyFont).
+  if (typeid(Source) == typeid(TMyFont))
+    TextBackground = static_cast<const TMyFont&>(Source).TextBackground;
+  else if (const auto* Mine = dynamic_cast<const TMyFont*>(&Source))
     TextBackground = Mine->TextBackground;
   TFont::Assign(Source);
 }
