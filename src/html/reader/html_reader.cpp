@@ -136,10 +136,9 @@ void THtmlReader::ParseBgSound() {
 
 void THtmlReader::ParseBodyTag() {
   DropOpenSection();
-  PushProperties("body", TagClass(), TagId(), TagInlineStyle());
+  TProperties* top = PushProperties("body", TagClass(), TagId(), TagInlineStyle());
   int horzMargin = FHost->DefaultMarginWidth();
   int vertMargin = FHost->DefaultMarginHeight();
-  TProperties* top = TopProp();
   for (int i = 0; i < TagAttributes->Count(); ++i) {
     const TAttribute* attr = TagAttributes->Items(i);
     int slot = -1;
@@ -409,6 +408,8 @@ void THtmlReader::Reset(TSectionList* Document, TBufferMode Mode, bool Includes)
   DocList = Document;
   FIncludesOn = Includes;
   StyleStack.Clear();
+  FLastPushed = nullptr;
+  FRefusedEntry.reset();
   PushBottomEntry();
   MakeInitialBodyBlock();
   CurUrlTarget = std::make_unique<TUrlTarget>();
@@ -428,6 +429,8 @@ void THtmlReader::ReadPageFile(const std::string& FileName) {
 void THtmlReader::ClearPageState() {
   if (CurSection != nullptr) FinishSection();
   StyleStack.Clear();
+  FLastPushed = nullptr;
+  FRefusedEntry.reset();
   CurUrlTarget.reset();
   EndTokenReading();
   DocList = nullptr;

@@ -66,8 +66,12 @@ class THtmlReader : public THtmlTokenizer {
 
   // ---- the style stack (style_stack.cpp)
   TPropStack StyleStack;
-  void PushProperties(const std::string& TagName, const std::string& Class, const std::string& Id,
-                      const TProperties* InlineStyle, const char* PseudoClass = nullptr);
+  // Pushes the element's entry and returns it for the element's own
+  // attributes. Past the depth limit the entry is not kept: what is returned
+  // then belongs to no element, so the attributes reach no open element.
+  TProperties* PushProperties(const std::string& TagName, const std::string& Class,
+                              const std::string& Id, const TProperties* InlineStyle,
+                              const char* PseudoClass = nullptr);
   void PushLinkProperties(const std::string& TagName, const std::string& Class,
                           const std::string& Id, const TProperties* InlineStyle);
   void PopTopProperties();
@@ -80,8 +84,12 @@ class THtmlReader : public THtmlTokenizer {
   // The lower-case ALIGN value of the current tag when it is left, center or
   // right; empty otherwise.
   std::string AlignAttribute() const;
-  // The ALIGN value into the top entry's text-align, unless CSS set it.
+  // The ALIGN value into the text-align of the element pushed last, unless
+  // CSS set it.
   void ApplyAlignAttribute();
+  // The entry of the element pushed last (see PushProperties), or the top
+  // entry once an entry has been popped since.
+  TProperties* PushedProp() const;
 
   // ---- document building (document_building.cpp)
   TSectionList* DocList = nullptr;
@@ -184,6 +192,8 @@ class THtmlReader : public THtmlTokenizer {
   using TBodyHandlers = std::array<TBodyHandler, HtmlSymbolCount>;
   static TBodyHandlers MakeBodyHandlers();
 
+  TProperties* PushEntry(std::unique_ptr<TProperties> Entry);
+
   // Entry points and the page's lifetime (html_reader.cpp).
   THtmlReadResult ParseHtmlText(TSectionList* Document, TBufferMode Mode,
                                 const std::string* FileName, const char* Text, int Length);
@@ -227,6 +237,11 @@ class THtmlReader : public THtmlTokenizer {
   void ParseAnchor();
   void ParseFontTag();
   void ParseHeading();
+
+  // The entry the last push made, until an entry is popped; and the entry of a
+  // push refused at the depth limit, which belongs to no element.
+  TProperties* FLastPushed = nullptr;
+  std::unique_ptr<TProperties> FRefusedEntry;
 
   THtmlReaderHost FNoHost;
   THtmlReaderHost* FHost;

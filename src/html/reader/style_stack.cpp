@@ -7,8 +7,8 @@
 #include "platform/code_page.h"
 
 bool TPropStack::Push(std::unique_ptr<TProperties> Entry) {
-  if (Count() >= MaxDepth) {
-    ++FRefused[Entry->KeyName];
+  if (Full()) {
+    NoteRefused(Entry->KeyName);
     return false;
   }
   const std::uint64_t serial = FNextSerial++;
@@ -105,15 +105,33 @@ void TPropStack::Clear() {
 
 // ---------------------------------------------------------------- the reader's operations
 
-void THtmlReader::PushProperties(const std::string& TagName, const std::string& Class,
-                                 const std::string& Id, const TProperties* InlineStyle,
-                                 const char* PseudoClass) {
+TProperties* THtmlReader::PushProperties(const std::string& TagName, const std::string& Class,
+                                         const std::string& Id, const TProperties* InlineStyle,
+                                         const char* PseudoClass) {
   auto entry = std::make_unique<TProperties>();
   if (TProperties* below = StyleStack.Top()) entry->InheritFrom(*below);
   CascadeStyle(*entry, TagName, Class, Id, InlineStyle, PseudoClass);
   // The key is what pops look for, whatever the cascade did.
   entry->KeyName = TagName;
-  StyleStack.Push(std::move(entry));
+  return PushEntry(std::move(entry));
+}
+
+TProperties* THtmlReader::PushEntry(std::unique_ptr<TProperties> Entry) {
+  TProperties* entry = Entry.get();
+  if (StyleStack.Full()) {
+    // The element's pop stays paired with this push, and its attributes go
+    // into an entry of its own that nothing reads.
+    StyleStack.NoteRefused(entry->KeyName);
+    FRefusedEntry = std::move(Entry);
+  } else {
+    StyleStack.Push(std::move(Entry));
+  }
+  FLastPushed = entry;
+  return entry;
+}
+
+TProperties* THtmlReader::PushedProp() const {
+  return FLastPushed ? FLastPushed : TopProp();
 }
 
 void THtmlReader::PushLinkProperties(const std::string& TagName, const std::string& Class,
@@ -132,15 +150,17 @@ void THtmlReader::PushLinkProperties(const std::string& TagName, const std::stri
     entry->SlotAssigned.fill(false);
     entry->PseudoClass = pseudo;
     entry->KeyName = TagName;
-    StyleStack.Push(std::move(entry));
+    PushEntry(std::move(entry));
   }
 }
 
 void THtmlReader::PopTopProperties() {
+  FLastPushed = nullptr;
   if (StyleStack.Count() > 1) StyleStack.FreeAt(StyleStack.Count() - 1);
 }
 
 void THtmlReader::PopPropertiesFor(const std::string& TagName) {
+  FLastPushed = nullptr;
   StyleStack.PopFor(TagName);
 }
 
@@ -158,6 +178,7 @@ TProperties* THtmlReader::TopProp() const {
 }
 
 void THtmlReader::FreeAt(int Index) {
+  FLastPushed = nullptr;
   StyleStack.FreeAt(Index);
 }
 
@@ -175,6 +196,6 @@ std::string THtmlReader::AlignAttribute() const {
 
 void THtmlReader::ApplyAlignAttribute() {
   std::string align = AlignAttribute();
-  if (!align.empty() && TopProp() != nullptr)
-    TopProp()->AssignOnce(TPropertyValue::Text(align), piTextAlign);
+  if (TProperties* entry = PushedProp(); !align.empty() && entry != nullptr)
+    entry->AssignOnce(TPropertyValue::Text(align), piTextAlign);
 }

@@ -35,6 +35,10 @@ class TPropStack {
 
   // Appends an entry; false (and the entry freed) when the stack is full.
   bool Push(std::unique_ptr<TProperties> Entry);
+  bool Full() const { return Count() >= MaxDepth; }
+  // Counts a push of that name refused because the stack was full, so that
+  // its pop is passed over.
+  void NoteRefused(const std::string& KeyName) { ++FRefused[KeyName]; }
   // Removes and frees the entry at Index, without re-merging.
   void FreeAt(int Index);
   // Removes the topmost entry above the bottom named KeyName and re-merges

@@ -185,6 +185,36 @@ TEST(InlineContent, ParagraphAlignmentComesFromTheLastP) {
   EXPECT_EQ(sections[0]->Alignment, haRight);
 }
 
+// Past the style stack's depth an element's own attributes are dropped with
+// its entry: they never reach the enclosing element, whose text after the
+// dropped one keeps its look.
+TEST(InlineContent, AttributesOfElementsPastTheDepthLimitLeaveTheParentAlone) {
+  std::string deep;
+  for (int i = 0; i < TPropStack::MaxDepth + 10; ++i) deep += "<span>";
+  struct Case {
+    std::string inner;
+  } cases[] = {
+      {"<font color=red size=7 face=Arial>x</font>y"},
+      {"<p align=right>x</p>y"},
+      {"<div align=right>x</div>y"},
+      {"<h2 align=right>x</h2>y"},
+  };
+  for (const Case& c : cases) {
+    auto doc = Read("a" + deep + c.inner);
+    std::vector<TSection*> sections = Sections(doc.get());
+    ASSERT_FALSE(sections.empty()) << c.inner;
+    const TSection* first = sections.front();
+    const TSection* last = sections.back();
+    ASSERT_EQ(last->TextBuffer.back(), 'y') << c.inner;
+    const TFontObj* before = RunAt(first, 0);
+    const TFontObj* after = RunAt(last, int(last->TextBuffer.size()) - 1);
+    EXPECT_EQ(after->FontPlain->Color(), before->FontPlain->Color()) << c.inner;
+    EXPECT_EQ(after->FontPlain->Height(), before->FontPlain->Height()) << c.inner;
+    EXPECT_EQ(after->FontPlain->Name(), before->FontPlain->Name()) << c.inner;
+    EXPECT_EQ(last->Alignment, haLeft) << c.inner;
+  }
+}
+
 TEST(InlineContent, StyleElementsAndFontSizesChangeTheRunFont) {
   auto doc = Read(
       "n<b>b</b>n<font size=+1>f</font><basefont size=5><font size=-1>g</font>"
