@@ -349,4 +349,6 @@ void TSection::BuildSourceIndex() {
     if (i == 0 || positions[i] != positions[i - 1] + 1) SourceIndex.push_back({int(i), positions[i]});
   std::vector<int>().swap(SourcePositions);
   SourceCapacity = 0;
+  // The section is complete: its text takes only the room it needs.
+  TextBuffer.shrink_to_fit();
 }

@@ -13,6 +13,7 @@
 // elements in html_reader.cpp.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,12 @@ struct THtmlReadResult {
 // Block handlers call each other recursively; nesting deeper than this is
 // read as if the deeper block tags were not there.
 constexpr int MaxNestingDepth = 200;
+
+// Largest page file read. Reference books never need more, and a page costs
+// several times its size once it is built and laid out.
+constexpr std::uint64_t MaxPageBytes = 32u << 20;
+// What refusing a larger page says.
+std::string PageTooLargeMessage(const std::string& FileName);
 
 // A plain-text line is handed to its section in pieces of at most this many
 // characters.

@@ -8,6 +8,7 @@
 #include "html/document/section_list.h"
 #include "html/images/bitmap_cache.h"
 #include "html/images/standard_pictures.h"
+#include "html/reader/html_reader.h"
 #include "html/viewer/page_reading.h"
 #include "html/viewer/page_viewer.h"
 #include "html/viewer/page_viewer_scopes.h"
@@ -97,6 +98,9 @@ void TPageViewer::LoadPageFile(const std::string& Name, TPageKind Kind,
     TBusyScope busy(*this);
 
     if (!IsRegularFile(fileName)) throw EInOutError("Can't locate file: " + fileName);
+    // A page too large is refused before the shown one is cleared.
+    if (Kind != pkImage && FileSizeOf(fileName) > int64_t(MaxPageBytes))
+      throw EInOutError(PageTooLargeMessage(fileName));
 
     PrepareLoad();
     caret_index_ = 0;
