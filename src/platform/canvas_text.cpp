@@ -82,9 +82,11 @@ std::string TCanvas::GetTextFace() {
 
 bool TCanvas::GetTextExtentPoint32(std::string_view text, TSize& size) {
   const platform::FontEntry& e = platform::EntryOf(font_);
-  const auto& w = e.Widths(platform::CodePageOfCharset(font_.Charset()));
-  int64_t sum = 0;
-  for (char c : text) sum += w[uint8_t(c)] + d_->st.charExtra;
+  const int* w = e.Widths(platform::CodePageOfCharset(font_.Charset())).data();
+  // Line breaking measures every line several times: a plain loop over the table, the
+  // spacing added once.
+  int64_t sum = int64_t(d_->st.charExtra) * int64_t(text.size());
+  for (unsigned char c : text) sum += w[c];
   size.cx = int(std::clamp<int64_t>(sum, 0, INT32_MAX));
   size.cy = e.metrics.tmHeight;
   return true;
