@@ -7,50 +7,18 @@
 #include <QAbstractTextDocumentLayout>
 #include <QString>
 #include <QTextDocument>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "html/viewer/page_viewer.h"
+#include "page_fixtures.h"
 #include "peer_ratios.h"
 #include "platform/code_page.h"
 #include "style_sheet_fixtures.h"
 
 namespace {
 
-// About 1 MB of Russian paragraphs (windows-1251) with a named anchor every tenth one.
-const std::string& LargeRussianPage() {
-  static const std::string page = [] {
-    // "Глава" and a sentence of ordinary Russian prose.
-    const std::string chapter = "\xC3\xEB\xE0\xE2\xE0";
-    const std::string sentence =
-        "\xD1\xEF\xF0\xE0\xE2\xEE\xF7\xED\xE8\xEA \xEE\xEF\xE8\xF1\xFB\xE2\xE0\xE5\xF2 "
-        "\xF0\xE0\xF1\xF2\xE5\xED\xE8\xFF, \xE3\xF0\xE8\xE1\xFB \xE8 \xEF\xF2\xE8\xF6 "
-        "\xF1\xF0\xE5\xE4\xED\xE5\xE9 \xEF\xEE\xEB\xEE\xF1\xFB. ";
-    std::string html =
-        "<html><head><title>Bench</title>"
-        "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
-        "</head><body>\r\n";
-    for (int i = 0; html.size() < 1000000; ++i) {
-      if (i % 10 == 0) {
-        html += "<h2><a name=\"" + chapter + std::to_string(i / 10) + "\">" + chapter + " " +
-                std::to_string(i / 10) + "</a></h2>\r\n";
-      }
-      html += "<p>";
-      for (int s = 0; s < 6; ++s) html += sentence;
-      html += "<b>" + chapter + "</b> <i>" + sentence + "</i></p>\r\n";
-    }
-    return html + "</body></html>\r\n";
-  }();
-  return page;
-}
-
-std::string WriteBenchFile(const char* name, const std::string& bytes) {
-  std::string path = (std::filesystem::temp_directory_path() / name).string();
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path;
-}
+using bench_pages::LargeRussianPage;
+using bench_pages::WriteBenchFile;
 
 const std::string& LargePageFile() {
   static const std::string path = WriteBenchFile("reader_bench_page.htm", LargeRussianPage());

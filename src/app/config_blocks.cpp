@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "platform/ini_file.h"
+
 namespace {
 
 // Line i of the file; the line past the end (and anything beyond) reads as empty.
@@ -64,21 +66,11 @@ LineBlock FindLineBlock(const std::vector<std::string>& Lines, const std::string
 }
 
 bool ConfigRowNumber(const std::string& Text, int& Value) {
-  // The class library's text-to-integer conversion: blanks around, an optional sign, digits.
-  size_t b = 0, e = Text.size();
-  while (b < e && (Text[b] == ' ' || Text[b] == '\t')) ++b;
-  while (e > b && (Text[e - 1] == ' ' || Text[e - 1] == '\t')) --e;
-  bool negative = false;
-  if (b < e && (Text[b] == '-' || Text[b] == '+')) negative = Text[b++] == '-';
-  if (b >= e) return false;
-  long long v = 0;
-  for (size_t i = b; i < e; ++i) {
-    if (Text[i] < '0' || Text[i] > '9') return false;
-    v = v * 10 + (Text[i] - '0');
-    if (v > INT_MAX) return false;
-  }
-  Value = static_cast<int>(negative ? -v : v);
-  return true;
+  return TIniFile::TextToInteger(Text, Value);
+}
+
+bool MenuEntryRows(const ConfigRow& Row, int& First, int& Last) {
+  return ConfigRowNumber(Row.FirstItem(), First) && ConfigRowNumber(Row.LastItem(), Last);
 }
 
 ConfigTables ReadLineBlocks(const std::vector<std::string>& Lines) {
@@ -101,8 +93,8 @@ ConfigTables ReadLineBlocks(const std::vector<std::string>& Lines) {
     ConfigRow& row = menuRows[static_cast<size_t>(k)];
     if (k < entries) {
       int first = 0, last = 0;
-      if (!ConfigRowNumber(row.FirstItem(), first) || !ConfigRowNumber(row.LastItem(), last) ||
-          first < 1 || first > contentRows || last < first || last > contentRows)
+      if (!MenuEntryRows(row, first, last) || first < 1 || first > contentRows || last < first ||
+          last > contentRows)
         continue;
     }
     tables.MenuTable.push_back(std::move(row));

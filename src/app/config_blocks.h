@@ -56,5 +56,9 @@ struct ConfigTables {
 // dropped; the two rows after the entries stay.
 ConfigTables ReadLineBlocks(const std::vector<std::string>& Lines);
 
-// The decimal number of a FirstItem or LastItem field; false when it is none.
+// The number of a FirstItem or LastItem field, read as the class library's text-to-integer
+// conversion reads it; false when it is none.
 bool ConfigRowNumber(const std::string& Text, int& Value);
+// The first and last ContentTable rows (counted from 1) that a [menu] row names; false when
+// either is no number.
+bool MenuEntryRows(const ConfigRow& Row, int& First, int& Last);

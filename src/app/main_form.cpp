@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "app/form_parts.h"
 #include "app/paging_bar.h"
 #include "app/window_pictures.h"
 #include "html/viewer/page_viewer.h"
@@ -14,27 +15,12 @@ TMainForm* MainForm = nullptr;
 
 namespace {
 
-// The named colours of the window (red, green, blue).
-constexpr TColor kPanelBrown = RGB(63, 54, 44);
-constexpr TColor kBarPurple = RGB(65, 22, 38);
-constexpr TColor kWindowCream = RGB(255, 229, 153);
-constexpr TColor kBoxCream = RGB(255, 230, 174);
-constexpr TColor kMarkSetPurple = RGB(65, 22, 32);
+// The index's text (red, green, blue).
 constexpr TColor kIndexText = RGB(255, 210, 187);
-constexpr TColor kMarkSetRed = RGB(207, 37, 31);
 
 // "MS Sans Serif" Height pixels high.
 void UseFont(TControl* control, int height, bool bold, TColor colour) {
   control->SetFont(InterfaceFont(height, bold, colour));
-}
-
-TPanel* NewPanel(TWinControl* parent, int l, int t, int w, int h) {
-  auto* p = new TPanel(parent);
-  p->SetBevelOuter(bvNone);
-  p->SetBevelInner(bvNone);
-  p->SetCaption("");
-  p->SetBounds(l, t, w, h);
-  return p;
 }
 
 TButtonLayer* NewButton(TWinControl* parent, int l, int t, int w, int h) {
@@ -299,8 +285,8 @@ void TMainForm::ApplyColours() {
   SetColor(kWindowCream);
   EditSearch->SetColor(kBoxCream);
   FlatComboBox1->SetColor(kBoxCream);
-  PanelMarkSet->SetColor(kMarkSetPurple);
-  PanelPicture->SetColor(kMarkSetPurple);
+  PanelMarkSet->SetColor(kPanelPurple);
+  PanelPicture->SetColor(kPanelPurple);
   PanelMarkSet2->SetColor(kMarkSetRed);
   DesignListBox4->SetColor(kMarkSetRed);
   // The list texts (cream, and pink for the index) come with the lists' fonts.
@@ -373,8 +359,7 @@ void TMainForm::BuildMediaList() {
     const ConfigRow& row = MenuTable[size_t(k)];
     int first = 0, last = 0;
     // Rows that name no ContentTable rows were dropped when the tables were read.
-    if (!ConfigRowNumber(row.FirstItem(), first) || !ConfigRowNumber(row.LastItem(), last))
-      continue;
+    if (!MenuEntryRows(row, first, last)) continue;
     const std::string& f = ContentTable[size_t(last - 1)].ItemFile();
     auto has = [&f](const char* text) { return f.find(text) != std::string::npos; };
     if (has(".jpg") || has(".JPG")) ImageList1->Add(Image4->Picture());

@@ -31,6 +31,8 @@ class TMainForm : public TForm {
 
   // Window-wide state (texts empty, numbers 0, flags false until set).
   std::string AppDir;  // the program folder, ending with "/"
+  // The folder of the books, below the program folder.
+  std::string DataFolder() const { return AppDir + "data/data"; }
   std::string BookName;
   std::string CompanionApp;
   bool ProperCaseOn = false;

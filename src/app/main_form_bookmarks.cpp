@@ -10,10 +10,6 @@
 
 namespace {
 
-std::string DataFolderOf(const std::string& appDir) {
-  return appDir + "data/data";
-}
-
 // "Закладок может быть не больше 17: удалите одну, чтобы добавить новую."
 const char* const kTooManyMarks =
     "\xC7\xE0\xEA\xEB\xE0\xE4\xEE\xEA \xEC\xEE\xE6\xE5\xF2 \xE1\xFB\xF2\xFC \xED\xE5 "
@@ -112,7 +108,7 @@ void TMainForm::AddBookMark() {
   const std::string page = PageViewer1 ? PageViewer1->PageFileName() : std::string();
   DesignListBox4->Items()->Add(BookMarkName(CurrentTitle));
   ListBox5->Items()->Add(std::to_string(y));
-  ListBox6->Items()->Add(BookMarkPathOf(page, DataFolderOf(AppDir)));
+  ListBox6->Items()->Add(BookMarkPathOf(page, DataFolder()));
   ShowBookMarkButtons();
   // The next bookmark needs a new choice of title.
   CurrentTitle.clear();
@@ -133,9 +129,9 @@ void TMainForm::DeleteBookMark(int Index) {
 void TMainForm::GoToBookMark(int Index) {
   if (Index < 0 || Index >= ListBox5->Count() || Index >= ListBox6->Count()) return;
   const std::string path = ListBox6->Items()->Strings(Index);
-  const std::string page = PageFileOfBookMark(DataFolderOf(AppDir), path);
+  const std::string page = PageFileOfBookMark(DataFolder(), path);
   if (page.empty()) {
-    ShowMessage("Can't locate file: " + DataFolderOf(AppDir) + path);
+    ShowMessage("Can't locate file: " + DataFolder() + path);
     return;
   }
   if (!ShowHTML(page)) return;

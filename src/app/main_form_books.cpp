@@ -12,10 +12,6 @@
 
 namespace {
 
-std::string DataFolder(const std::string& appDir) {
-  return appDir + "data/data";
-}
-
 void HoverSelect(TListBox* list, int X, int Y) {
   list->SetItemIndex(list->ItemAtPos(Point(X, Y), true));
 }
@@ -44,7 +40,7 @@ void TMainForm::WireBookEvents() {
 void TMainForm::ReadMainContent() {
   TStrings* items = ListBoxContent->Items();
   items->BeginUpdate();
-  for (const std::string& book : ListBooks(DataFolder(AppDir))) items->Add(book);
+  for (const std::string& book : ListBooks(DataFolder())) items->Add(book);
   items->EndUpdate();
 }
 
@@ -56,7 +52,7 @@ void TMainForm::ListBoxContentClick(TObject* Sender) {
 
   if (!AnchorMode) {
     // A folder without a first page is no book to open: say so and stay with the books.
-    const std::string bookDir = DataFolder(AppDir) + "/" + entry;
+    const std::string bookDir = DataFolder() + "/" + entry;
     const std::string firstPage = bookDir + "/index1.htm";
     if (!IsRegularFile(firstPage)) {
       ShowMessage("Can't locate file: " + firstPage);

@@ -33,7 +33,7 @@ void TMainForm::ButtonLayer2Click(TObject* Sender) {
 }
 
 void TMainForm::MakeTreeIndex() {
-  MakeTreePoints(AppDir + "data/data");
+  MakeTreePoints(DataFolder());
 }
 
 void TMainForm::MakeTreePoints(const std::string& Folder) {

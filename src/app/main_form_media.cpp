@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/form_parts.h"
 #include "app/main_form.h"
 #include "app/media_form.h"
 #include "app/slide_show.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr TColor kSlidePanel = RGB(65, 22, 32);
 constexpr TColor kGaugeGrey = RGB(115, 115, 115);
 constexpr TColor kGaugeRed = RGB(237, 28, 36);
 
@@ -22,7 +22,7 @@ TFlatSpeedButton* NewSlideButton(TWinControl* parent, int left, int width, const
   b->SetBounds(left, 576, width, 17);
   b->SetCaption(caption);
   b->SetFont(InterfaceFont(11, true, clYellow));
-  b->SetColor(kSlidePanel);
+  b->SetColor(kPanelPurple);
   b->ColorFocused = clMaroon;
   b->ColorDown = pressed;
   b->ColorBorder = clMaroon;
@@ -89,8 +89,7 @@ void TMainForm::ListBoxMediaClick(TObject* Sender) {
   int first = 0, last = 0;
   // The rows were checked when config.ini was read: first and last lie in ContentTable, in
   // that order.
-  if (!ConfigRowNumber(MenuTable[size_t(entry)].FirstItem(), first) ||
-      !ConfigRowNumber(MenuTable[size_t(entry)].LastItem(), last) || first < 1 || last < first ||
+  if (!MenuEntryRows(MenuTable[size_t(entry)], first, last) || first < 1 || last < first ||
       last > int(ContentTable.size()))
     return;
   MediaEntry = entry;
@@ -159,8 +158,7 @@ void TMainForm::SlideShowAction(TSlideDirection Direction) {
   try {
     int first = 0, last = 0;
     if (MediaEntry < 0 || MediaEntry >= int(MenuTable.size()) ||
-        !ConfigRowNumber(MenuTable[size_t(MediaEntry)].FirstItem(), first) ||
-        !ConfigRowNumber(MenuTable[size_t(MediaEntry)].LastItem(), last))
+        !MenuEntryRows(MenuTable[size_t(MediaEntry)], first, last))
       return;
     TSlideState state;
     state.First = first;

@@ -55,7 +55,7 @@ void TMainForm::RunSearch() {
   TSearchScope scope(this, results, paths);
   results->Clear();
   paths->Clear();
-  const std::string dataFolder = AppDir + "data/data";
+  const std::string dataFolder = DataFolder();
   // Without the data folder there is nothing to search: any other folder would be the wrong one.
   if (!DirectoryExists(dataFolder)) {
     SearchForm->Label1->SetCaption(SearchStatusText(EditSearch->Text(), 0, -1));

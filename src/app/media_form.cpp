@@ -1,29 +1,12 @@
 #include "app/media_form.h"
 
+#include "app/form_parts.h"
 #include "app/main_form.h"
 #include "app/window_pictures.h"
 #include "platform/dialogs.h"
 #include "platform/window_drag.h"
 
 TMediaForm* MediaForm = nullptr;
-
-namespace {
-
-constexpr TColor kWindowCream = RGB(255, 229, 153);
-constexpr TColor kBodyBrown = RGB(60, 34, 39);
-constexpr TColor kCaptionBrown = RGB(40, 24, 29);
-constexpr TColor kItemCream = RGB(255, 230, 174);
-
-TPanel* NewPanel(TWinControl* parent, int l, int t, int w, int h) {
-  auto* p = new TPanel(parent);
-  p->SetBevelOuter(bvNone);
-  p->SetBevelInner(bvNone);
-  p->SetCaption("");
-  p->SetBounds(l, t, w, h);
-  return p;
-}
-
-}  // namespace
 
 TMediaForm::TMediaForm(TForm* Owner) : TForm(Owner) {
   SetBorderStyle(bsNone);
@@ -44,7 +27,7 @@ TMediaForm::TMediaForm(TForm* Owner) : TForm(Owner) {
   ListBox1->SetBorderStyle(bsNone);
   ListBox1->SetItemHeight(16);
   ListBox1->SetParentColor(true);
-  ListBox1->SetFont(InterfaceFont(13, true, kItemCream));
+  ListBox1->SetFont(InterfaceFont(13, true, kBoxCream));
   ListBox2 = new TListBox(Panel1);
   ListBox2->SetBounds(0, 0, 10, 10);
   ListBox2->Hide();
@@ -73,9 +56,9 @@ TMediaForm::~TMediaForm() {
 }
 
 void TMediaForm::FormCreate(TObject* Sender) {
-  ListBox1->Font()->SetColor(kItemCream);
+  ListBox1->Font()->SetColor(kBoxCream);
   Panel1->SetColor(kBodyBrown);
-  Panel2->SetColor(kCaptionBrown);
+  Panel2->SetColor(kStripBrown);
   SetColor(kWindowCream);
   // Borderless already; the window is as high as its client area.
   SetHeight(ClientHeight());

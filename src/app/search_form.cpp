@@ -1,5 +1,6 @@
 #include "app/search_form.h"
 
+#include "app/form_parts.h"
 #include "app/main_form.h"
 #include "app/window_pictures.h"
 #include "html/viewer/page_viewer.h"
@@ -8,19 +9,6 @@
 TSearchForm* SearchForm = nullptr;
 
 namespace {
-
-constexpr TColor kWindowCream = RGB(255, 229, 153);
-constexpr TColor kPanelBrown = RGB(60, 34, 39);
-constexpr TColor kStripBrown = RGB(40, 24, 29);
-
-TPanel* NewPanel(TWinControl* parent, int l, int t, int w, int h) {
-  auto* p = new TPanel(parent);
-  p->SetBevelOuter(bvNone);
-  p->SetBevelInner(bvNone);
-  p->SetCaption("");
-  p->SetBounds(l, t, w, h);
-  return p;
-}
 
 TLabel* NewLabel(TWinControl* parent, int l, int t, int w, int h, TColor colour) {
   auto* label = new TLabel(parent);
@@ -93,7 +81,7 @@ TSearchForm::TSearchForm(TForm* Owner) : TForm(Owner) {
 }
 
 void TSearchForm::FormCreate(TObject* Sender) {
-  Panel1->SetColor(kPanelBrown);
+  Panel1->SetColor(kBodyBrown);
   Panel2->SetColor(kStripBrown);
   SetColor(kWindowCream);
   ListBoxSearchResult->SetColor(kStripBrown);

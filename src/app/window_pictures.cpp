@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "app/form_parts.h"
 #include "platform/graphics.h"
 
 namespace {
 
-const TColor kBarColour = RGB(65, 22, 38);
-const TColor kWordColour = RGB(255, 230, 174);
+const TColor kBarColour = kBarPurple;
+const TColor kWordColour = kBoxCream;
 
 TColor Mix(TColor a, TColor b, int num, int den) {
   auto ch = [&](uint8_t x, uint8_t y) { return uint8_t(x + (int(y) - int(x)) * num / den); };
@@ -74,7 +75,7 @@ void PaintBottomBar(TBitmap* Picture) {
   Start(Picture, 796, 37, kBarColour, Mix(kBarColour, clBlack, 1, 3));
   TCanvas* c = Picture->Canvas();
   // The search box lies at 16, 11 of the bar's panel, which starts one pixel to the left.
-  c->Brush()->Color = RGB(255, 230, 174);
+  c->Brush()->Color = kBoxCream;
   c->FrameRect(Rect(13, 9, 163, 30));
   Words(c, 11, true, kWordColour);
   Centred(c, Bounds(172, 14, 46, 12), "\xCF\xEE\xE8\xF1\xEA");              // Поиск
@@ -92,7 +93,7 @@ void PaintMarksPanel(TBitmap* Picture) {
 }
 
 void PaintPagingBar(TBitmap* Picture) {
-  Start(Picture, 121, 20, RGB(63, 54, 44), RGB(63, 54, 44));
+  Start(Picture, 121, 20, kPanelBrown, kPanelBrown);
   TCanvas* c = Picture->Canvas();
   c->Pen()->Color = kWordColour;
   c->Brush()->Color = kWordColour;
@@ -104,7 +105,7 @@ void PaintPagingBar(TBitmap* Picture) {
 }
 
 void PaintWaitPicture(TBitmap* Picture) {
-  Start(Picture, 237, 38, RGB(207, 37, 31), kBarColour);
+  Start(Picture, 237, 38, kMarkSetRed, kBarColour);
   TCanvas* c = Picture->Canvas();
   c->Brush()->Color = kWordColour;
   c->FrameRect(Rect(0, 0, 237, 38));
@@ -115,15 +116,15 @@ void PaintWaitPicture(TBitmap* Picture) {
 void PaintBookMarkButton(TBitmap* Picture, int N) {
   Start(Picture, 19, 28, kBarColour, kBarColour);
   TCanvas* c = Picture->Canvas();
-  c->Pen()->Color = RGB(207, 37, 31);
-  c->Brush()->Color = RGB(207, 37, 31);
+  c->Pen()->Color = kMarkSetRed;
+  c->Brush()->Color = kMarkSetRed;
   c->Polygon({Point(3, 0), Point(15, 0), Point(15, 27), Point(9, 21), Point(3, 27)});
   Words(c, 9, true, clYellow);
   Centred(c, Rect(3, 2, 16, 18), std::to_string(N));
 }
 
 void PaintMediaIcon(TBitmap* Picture, TMediaIcon Kind) {
-  Start(Picture, 24, 16, RGB(63, 54, 44), RGB(63, 54, 44));
+  Start(Picture, 24, 16, kPanelBrown, kPanelBrown);
   TCanvas* c = Picture->Canvas();
   c->Pen()->Color = kWordColour;
   c->Brush()->Color = kWordColour;
@@ -143,7 +144,7 @@ void PaintMediaIcon(TBitmap* Picture, TMediaIcon Kind) {
       break;
     case miVideo:  // a film strip
       c->FillRect(Rect(2, 2, 22, 14));
-      c->Brush()->Color = RGB(63, 54, 44);
+      c->Brush()->Color = kPanelBrown;
       for (int x = 4; x < 21; x += 4) {
         c->FillRect(Rect(x, 3, x + 2, 5));
         c->FillRect(Rect(x, 11, x + 2, 13));
@@ -171,7 +172,7 @@ void PaintChooserBackground(TBitmap* Picture) {
     c->Brush()->Color = Mix(RGB(200, 30, 30), RGB(120, 10, 10), y, 39);
     c->FillRect(Rect(0, y, 400, y + 1));
   }
-  c->Brush()->Color = RGB(255, 230, 174);
+  c->Brush()->Color = kBoxCream;
   c->FrameRect(Rect(0, 0, 400, 171));
 }
 
@@ -185,7 +186,7 @@ TFont InterfaceFont(int Height, bool Bold, TColor Colour) {
 }
 
 void PaintSlideStrip(TBitmap* Picture) {
-  const TColor panel = RGB(65, 22, 32);
+  const TColor panel = kPanelPurple;
   Start(Picture, 794, 20, Mix(panel, clWhite, 1, 5), Mix(panel, clBlack, 1, 3));
   TCanvas* c = Picture->Canvas();
   // A thin light rule under the title and one between title and note.

@@ -143,6 +143,13 @@ bool ControlImpl::Dispatch(QEvent* event) {
         if (e->button() == Qt::LeftButton) c->DblClick();
         if (owner == nullptr) return true;
       }
+      // A pop-up (an open drop-down list) gets every press while it is up; one outside it
+      // closes it and goes no further.
+      if (widget->isWindow() && (widget->windowFlags() & Qt::Popup) == Qt::Popup &&
+          !widget->rect().contains(e->position().toPoint())) {
+        c->Hide();
+        return true;
+      }
       if (e->button() == Qt::LeftButton) leftPressed = true;
       c->MouseDown(ButtonOf(e->button()), s, p.x(), p.y());
       return ownPaint;
@@ -192,6 +199,11 @@ bool ControlImpl::Dispatch(QEvent* event) {
       return false;
     case QEvent::KeyPress: {
       auto* e = static_cast<QKeyEvent*>(event);
+      if (widget->isWindow() && (widget->windowFlags() & Qt::Popup) == Qt::Popup &&
+          e->key() == Qt::Key_Escape) {
+        c->Hide();  // Escape closes a pop-up
+        return true;
+      }
       uint16_t key = VirtualKeyOf(e->key());
       TShiftState s = ShiftStateOf(e->modifiers(), Qt::NoButton);
       if (key != 0) c->KeyDown(key, s);
@@ -201,8 +213,9 @@ bool ControlImpl::Dispatch(QEvent* event) {
       if (!swallowed && text.size() == 1) {
         char ch = 0;
         QChar q = text.at(0);
+        // The Delete key comes with the DEL character, which types nothing.
         if (q.unicode() == '\r' || q.unicode() == 8 || q.unicode() == 27 || q.unicode() == 9 ||
-            q.unicode() >= 0x20) {
+            (q.unicode() >= 0x20 && q.unicode() != 0x7F)) {
           int b = EncodeChar(q.unicode(), CP_WINDOWS_1251);
           if (b > 0) {
             ch = char(b);

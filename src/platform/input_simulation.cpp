@@ -53,15 +53,21 @@ int QtKeyOf(uint16_t vk) {
 
 }  // namespace
 
-void SimulateKey(TControl* Target, uint16_t Key, char Text) {
+void SimulateKey(TControl* Target, uint16_t Key, char Text, TShiftState Shift) {
   const int qtKey = QtKeyOf(Key);
   QString text;
   if (Text != 0)
     text = QString(QChar(DecodeByte(uint8_t(Text))));
   else if (Key == VK_BACK)
     text = QString(QChar(8));
-  QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier, text);
-  QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier, text);
+  else if (Key == VK_DELETE)
+    text = QString(QChar(0x7F));  // as the window system gives it
+  Qt::KeyboardModifiers modifiers;
+  if (Shift.Contains(ssShift)) modifiers |= Qt::ShiftModifier;
+  if (Shift.Contains(ssCtrl)) modifiers |= Qt::ControlModifier;
+  if (Shift.Contains(ssAlt)) modifiers |= Qt::AltModifier;
+  QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
+  QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
   QApplication::sendEvent(Target->Widget(), &press);
   QApplication::sendEvent(Target->Widget(), &release);
 }

@@ -4,13 +4,15 @@
 
 #include <cstdint>
 
+#include "platform/types.h"
+
 class TControl;
 
 namespace platform {
 
-// Presses and releases a key (a virtual key code) on Target; Text is the character the key
-// types (windows-1251), 0 for none.
-void SimulateKey(TControl* Target, uint16_t Key, char Text = 0);
+// Presses and releases a key (a virtual key code) on Target, with Shift held down as given;
+// Text is the character the key types (windows-1251), 0 for none.
+void SimulateKey(TControl* Target, uint16_t Key, char Text = 0, TShiftState Shift = {});
 // Presses and releases the left mouse button at a point of Target's client area.
 void SimulateClick(TControl* Target, int X, int Y);
 // Two clicks in quick succession at a point of Target's client area: a double click.

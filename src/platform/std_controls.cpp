@@ -79,8 +79,26 @@ TEdit::TEdit(TWinControl* Parent) : TCustomControl(Parent) {
 void TEdit::SetText(const std::string& Text) {
   if (Text == text_) return;
   text_ = Text;
-  caret_ = text_.size();
+  caret_ = anchor_ = text_.size();
   Changed();
+}
+
+int TEdit::SelStart() const {
+  return int(std::min(caret_, anchor_));
+}
+
+int TEdit::SelLength() const {
+  return int(caret_ > anchor_ ? caret_ - anchor_ : anchor_ - caret_);
+}
+
+std::string TEdit::SelText() const {
+  return text_.substr(size_t(SelStart()), size_t(SelLength()));
+}
+
+void TEdit::SelectAll() {
+  anchor_ = 0;
+  caret_ = text_.size();
+  Invalidate();
 }
 
 void TEdit::Changed() {
@@ -96,61 +114,123 @@ void TEdit::Paint() {
   PrepareText(c, *Font());
   const int height = c->TextHeight("Wg");
   const int y = std::max(0, (ClientHeight() - height) / 2);
+  const std::string_view text(text_);
   c->TextOut(1, y, text_);
+  if (SelLength() > 0 && Focused()) {
+    // The selected characters again, light on the highlight colour.
+    const int x0 = 1 + c->TextWidth(text.substr(0, size_t(SelStart())));
+    const int x1 = 1 + c->TextWidth(text.substr(0, size_t(SelStart() + SelLength())));
+    c->Brush()->Color = clHighlight;
+    c->FillRect(Rect(x0, y, x1, y + height));
+    TFont selected;
+    selected.Assign(*Font());
+    selected.SetColor(clHighlightText);
+    PrepareText(c, selected);
+    c->TextOut(x0, y, SelText());
+  }
   if (Focused()) {
-    const int x = 1 + c->TextWidth(std::string_view(text_).substr(0, caret_));
+    const int x = 1 + c->TextWidth(text.substr(0, caret_));
     c->Pen()->Color = Font()->Color();
     c->MoveTo(x, y);
     c->LineTo(x, y + height);
   }
 }
 
-void TEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  SetFocus();
-  // The caret goes to the character boundary nearest the click.
-  size_t best = text_.size();
+size_t TEdit::BoundaryAt(int X) const {
+  // The first boundary at or right of X, or the one before it when that is nearer.
+  int previous = 1;
   for (size_t i = 0; i <= text_.size(); ++i) {
     const int x = 1 + Font()->TextWidth(std::string_view(text_).substr(0, i));
-    if (x >= X) {
-      best = i;
-      break;
-    }
+    if (x >= X) return i > 0 && X - previous < x - X ? i - 1 : i;
+    previous = x;
   }
-  caret_ = best;
+  return text_.size();
+}
+
+void TEdit::MoveCaret(size_t To, bool Extend) {
+  caret_ = std::min(To, text_.size());
+  if (!Extend) anchor_ = caret_;
   Invalidate();
+}
+
+bool TEdit::DeleteSelection() {
+  if (caret_ == anchor_) return false;
+  const size_t from = std::min(caret_, anchor_);
+  text_.erase(from, size_t(SelLength()));
+  caret_ = anchor_ = from;
+  return true;
+}
+
+void TEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // The press of a double click keeps the word the double click selected.
+  const bool place = Button == mbLeft && !Shift.Contains(ssDouble);
+  if (place) dragging_ = true;
+  SetFocus();
+  if (place) MoveCaret(BoundaryAt(X), Shift.Contains(ssShift));
   TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TEdit::MouseMove(TShiftState Shift, int X, int Y) {
+  // Dragging with the button held selects from where it was pressed.
+  if (dragging_ && Shift.Contains(ssLeft)) MoveCaret(BoundaryAt(X), true);
+  TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft) dragging_ = false;
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TEdit::DblClick() {
+  // The word under the caret: the run of characters between blanks.
+  size_t from = caret_, to = caret_;
+  while (from > 0 && text_[from - 1] != ' ') --from;
+  while (to < text_.size() && text_[to] != ' ') ++to;
+  anchor_ = from;
+  caret_ = to;
+  dragging_ = false;
+  Invalidate();
+  TCustomControl::DblClick();
 }
 
 void TEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
+  const bool extend = Shift.Contains(ssShift);
   switch (Key) {
     case VK_BACK:
-      if (caret_ > 0) {
+      if (DeleteSelection()) {
+        Changed();
+      } else if (caret_ > 0) {
         text_.erase(--caret_, 1);
+        anchor_ = caret_;
         Changed();
       }
       break;
     case VK_DELETE:
-      if (caret_ < text_.size()) {
+      if (DeleteSelection()) {
+        Changed();
+      } else if (caret_ < text_.size()) {
         text_.erase(caret_, 1);
         Changed();
       }
       break;
     case VK_LEFT:
-      if (caret_ > 0) --caret_;
-      Invalidate();
+      if (!extend && caret_ != anchor_)
+        MoveCaret(size_t(SelStart()), false);
+      else
+        MoveCaret(caret_ > 0 ? caret_ - 1 : 0, extend);
       break;
     case VK_RIGHT:
-      if (caret_ < text_.size()) ++caret_;
-      Invalidate();
+      if (!extend && caret_ != anchor_)
+        MoveCaret(size_t(SelStart() + SelLength()), false);
+      else
+        MoveCaret(caret_ + 1, extend);
       break;
     case VK_HOME:
-      caret_ = 0;
-      Invalidate();
+      MoveCaret(0, extend);
       break;
     case VK_END:
-      caret_ = text_.size();
-      Invalidate();
+      MoveCaret(text_.size(), extend);
       break;
     default:
       break;
@@ -160,12 +240,19 @@ void TEdit::KeyDown(uint16_t& Key, TShiftState Shift) {
 void TEdit::KeyPress(char& Key) {
   TCustomControl::KeyPress(Key);
   if (static_cast<unsigned char>(Key) < 0x20) return;  // Backspace and controls: KeyDown.
+  // What is typed takes the place of the selection.
+  DeleteSelection();
   text_.insert(caret_++, 1, Key);
+  anchor_ = caret_;
   Changed();
 }
 
 void TEdit::DoEnter() {
-  caret_ = text_.size();
+  // A click that gives the focus places the caret itself.
+  if (!dragging_) {
+    caret_ = text_.size();
+    anchor_ = AutoSelect ? 0 : caret_;
+  }
   Invalidate();
   TCustomControl::DoEnter();
 }
@@ -211,21 +298,30 @@ void TListBoxStrings::SetStrings(int index, const std::string& s) {
   TStringList::SetStrings(index, s);
   Changed();
 }
+void TListBoxStrings::Shifted(int At, int Delta) {
+  if (shifted_ && Delta != 0) shifted_(At, Delta);
+}
 int TListBoxStrings::AddObject(const std::string& s, TObject* object) {
+  const int before = Count();
   const int at = TStringList::AddObject(s, object);
+  Shifted(at, Count() - before);  // a duplicate a sorted list ignores puts nothing in
   Changed();
   return at;
 }
 void TListBoxStrings::InsertObject(int index, const std::string& s, TObject* object) {
   TStringList::InsertObject(index, s, object);
+  Shifted(index, 1);
   Changed();
 }
 void TListBoxStrings::Delete(int index) {
   TStringList::Delete(index);
+  Shifted(index, -1);
   Changed();
 }
 void TListBoxStrings::Clear() {
+  const int before = Count();
   TStringList::Clear();
+  Shifted(0, -before);
   Changed();
 }
 void TListBoxStrings::Exchange(int index1, int index2) {
@@ -234,7 +330,8 @@ void TListBoxStrings::Exchange(int index1, int index2) {
 }
 
 TListBox::TListBox(TWinControl* Parent)
-    : TCustomControl(Parent), items_([this] { ItemsChanged(); }) {
+    : TCustomControl(Parent),
+      items_([this] { ItemsChanged(); }, [this](int At, int Delta) { ItemsShifted(At, Delta); }) {
   SetColor(clWindow);
   SetTabStop(true);
   SetBorderStyle(bsSingle);
@@ -262,6 +359,17 @@ void TListBox::ItemsChanged() {
   if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
   UpdateScrollBar();
   Invalidate();
+}
+
+void TListBox::ItemsShifted(int At, int Delta) {
+  // As the system's list boxes do: the selection moves with its entry, and is gone with it.
+  if (itemIndex_ < At) return;
+  if (Delta > 0)
+    itemIndex_ += Delta;
+  else if (itemIndex_ >= At - Delta)
+    itemIndex_ += Delta;
+  else
+    itemIndex_ = -1;
 }
 
 void TListBox::UpdateScrollBar() {

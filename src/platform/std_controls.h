@@ -42,14 +42,24 @@ class TEdit : public TCustomControl {
   explicit TEdit(TWinControl* Parent = nullptr);
 
   const std::string& Text() const { return text_; }
+  // Replaces the text; the caret goes to its end, nothing selected.
   void SetText(const std::string& Text);
-  // Whether the text is selected when the edit takes the focus (the caret goes to the end
-  // either way: there is no selection here).
+  // Whether the whole text is selected when the edit takes the focus from the keyboard; a
+  // click puts the caret where it lands either way.
   bool AutoSelect = true;
   TNotifyEvent OnChange;
 
+  // The selection: SelLength characters from SelStart (the caret is at one of its ends).
+  int SelStart() const;
+  int SelLength() const;
+  std::string SelText() const;
+  void SelectAll();
+
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void DblClick() override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void DoEnter() override;
@@ -57,8 +67,16 @@ class TEdit : public TCustomControl {
 
  private:
   void Changed();
+  // The character boundary nearest X of the client area.
+  size_t BoundaryAt(int X) const;
+  // Moves the caret; with Extend the selection's other end stays where it was.
+  void MoveCaret(size_t To, bool Extend);
+  // Takes the selected characters out; false when none were selected.
+  bool DeleteSelection();
   std::string text_;
   size_t caret_ = 0;
+  size_t anchor_ = 0;  // the other end of the selection; equal to caret_ when there is none
+  bool dragging_ = false;
 };
 
 // Lines of text; the reader keeps config.ini in one, hidden.
@@ -79,10 +97,14 @@ using TOwnerDrawState = TSmallSet<TOwnerDrawStateItem>;
 using TDrawItemEvent =
     std::function<void(TObject* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
 
-// The items of a list box, which repaints when they change.
+// The items of a list box, which repaints when they change. Shifted, when given, hears of
+// entries put in (Delta > 0 entries at At) or taken out (-Delta entries from At), so that the
+// list's selection stays with its entry.
 class TListBoxStrings : public TStringList {
  public:
-  explicit TListBoxStrings(std::function<void()> Changed) : changed_(std::move(Changed)) {}
+  explicit TListBoxStrings(std::function<void()> Changed,
+                           std::function<void(int At, int Delta)> Shifted = nullptr)
+      : changed_(std::move(Changed)), shifted_(std::move(Shifted)) {}
   void SetStrings(int index, const std::string& s) override;
   int AddObject(const std::string& s, TObject* object) override;
   void InsertObject(int index, const std::string& s, TObject* object) override;
@@ -95,7 +117,9 @@ class TListBoxStrings : public TStringList {
 
  private:
   void Changed();
+  void Shifted(int At, int Delta);
   std::function<void()> changed_;
+  std::function<void(int At, int Delta)> shifted_;
   bool pending_ = false;
 };
 
@@ -142,6 +166,7 @@ class TListBox : public TCustomControl {
 
  private:
   void ItemsChanged();
+  void ItemsShifted(int At, int Delta);
   void UpdateScrollBar();
   TListBoxStrings items_;
   int itemIndex_ = -1;

@@ -110,8 +110,10 @@ TEST(ReadLineBlocks, RepeatedContentHeaderNeverReadsPastTheEnd) {
   EXPECT_EQ(Fields(t.ContentTable), "[c.jpg||][||][||][||][||][||][||]");
 }
 
-TEST(ConfigRowNumber, ReadsDecimalOnly) {
+TEST(ConfigRowNumber, ReadsAsTheIntegerConversionDoes) {
   int v = 0;
+  EXPECT_TRUE(ConfigRowNumber("0x0A", v));
+  EXPECT_EQ(v, 10);
   EXPECT_TRUE(ConfigRowNumber(" 12 ", v));
   EXPECT_EQ(v, 12);
   EXPECT_TRUE(ConfigRowNumber("-3", v));

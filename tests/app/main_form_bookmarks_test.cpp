@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/ini_file.h"
 #include "platform/input_simulation.h"
+#include "main_form_fixture.h"
 #include "program_folder.h"
 
 namespace {
@@ -33,25 +34,14 @@ std::string LongPage(std::initializer_list<const char*> anchors) {
   return page + "</body></html>\r\n";
 }
 
-class MainFormBookmarksTest : public ::testing::Test {
+class MainFormBookmarksTest : public MainFormFixture {
  protected:
   void SetUp() override {
     folder_.Write("config.ini", "[common]\r\nNamed=Book\r\n");
     folder_.Write("data/data/" + kBook + "/index1.htm", LongPage({"Alpha", "Beta"}));
     folder_.Write("data/data/" + kBook + "/index2.htm", LongPage({"Gamma"}));
-    platform::SetMessageHandler([this](const std::string& text) { messages_.push_back(text); });
   }
-  void TearDown() override {
-    platform::SetReplaceStepHook(nullptr);
-    form_.reset();
-    MainForm = nullptr;
-    platform::SetMessageHandler(nullptr);
-  }
-  void Start() {
-    form_.reset();
-    form_ = std::make_unique<TMainForm>();
-    MainForm = form_.get();
-  }
+  void TearDown() override { platform::SetReplaceStepHook(nullptr); }
   void Choose(int index) {
     form_->ListBoxContent->SetItemIndex(index);
     form_->ListBoxContent->OnClick(form_->ListBoxContent);
@@ -73,10 +63,6 @@ class MainFormBookmarksTest : public ::testing::Test {
     for (TButtonLayer* b : form_->ButtonBookMark) shown.push_back(b->Visible());
     return shown;
   }
-
-  TProgramFolder folder_;
-  std::vector<std::string> messages_;
-  std::unique_ptr<TMainForm> form_;
 };
 
 TEST_F(MainFormBookmarksTest, AddGoToAndDeleteWriteTheFileEachTime) {
@@ -121,9 +107,10 @@ TEST_F(MainFormBookmarksTest, AddGoToAndDeleteWriteTheFileEachTime) {
   EXPECT_EQ(Marks(), section + "Link0=Gamma;120;\\" + kBook + "\\index2.htm\r\n");
   EXPECT_EQ(form_->ButtonBookMark[0]->Hint(), "Gamma");
   EXPECT_FALSE(form_->ButtonBookMark[1]->Visible());
-  // No entry chosen: nothing is deleted.
-  form_->DesignListBox4->SetItemIndex(-1);
-  form_->FlatButton2Click(form_->FlatButton2);
+  // The chosen entry went with its bookmark: a second press, with nothing chosen since,
+  // deletes nothing.
+  EXPECT_EQ(form_->DesignListBox4->ItemIndex(), -1);
+  platform::SimulateClick(form_->FlatButton2, 5, 5);
   EXPECT_EQ(form_->DesignListBox4->Count(), 1);
 
   // The next start reads what the file holds.

@@ -5,6 +5,8 @@
 
 #include "app/main_form.h"
 #include "app/paging_bar.h"
+#include "html/document/id_names.h"
+#include "html/document/section_list.h"
 #include "html/viewer/page_viewer.h"
 #include "platform/dialogs.h"
 #include "program_folder.h"
@@ -265,9 +267,17 @@ TEST_F(MainFormBooksTest, BookFoldersMayHoldAHash) {
     ASSERT_TRUE(messages_.empty()) << b.name << ": " << messages_.front();
     EXPECT_EQ(form_->PageViewer1->PageFileName(), BookDir(b.name) + "/index1.htm") << b.name;
     EXPECT_EQ(form_->Label3->Caption(), "Deep") << b.name;
-    EXPECT_GT(form_->PageViewer1->ScrollY(), 0) << b.name;
+    const int deepY = form_->PageViewer1->ScrollY();
+    EXPECT_GT(deepY, 0) << b.name;
     Choose(0);
-    EXPECT_EQ(form_->PageViewer1->ScrollY(), 0) << b.name;
+    // The first paragraph's anchor, below the page's margin.
+    TIDNameList* names = form_->PageViewer1->Document()->Names.get();
+    int top = -1;
+    ASSERT_TRUE(names->Find("TOP", top)) << b.name;
+    auto* anchor = dynamic_cast<TIDObject*>(names->Objects(top));
+    ASSERT_NE(anchor, nullptr) << b.name;
+    EXPECT_EQ(form_->PageViewer1->ScrollY(), anchor->DocumentY()) << b.name;
+    EXPECT_LT(form_->PageViewer1->ScrollY(), deepY) << b.name;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "desktop_recorder.h"
 #include "html/viewer/page_viewer.h"
 #include "main_form_fixture.h"
+#include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/input_simulation.h"
 
@@ -66,6 +67,56 @@ TEST_F(MainFormWebTest, WebLinksOfPagesGoToTheDesktopOthersStayInTheViewer) {
     EXPECT_EQ(handled, c.url != nullptr) << c.src;
     EXPECT_EQ(Minimised(), c.url != nullptr) << c.src;
   }
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+// A long page of the book with a named heading and the given links at its top.
+std::string BookPage(const std::string& title, const std::string& links) {
+  std::string page = "<title>" + title + "</title>" + links;
+  for (int i = 0; i < 200; ++i) {
+    if (i == 100) page += "<h2><a name=\"" + title + "\">" + title + "</a></h2>";
+    page += "<p>" + title + " " + std::to_string(i) + "</p>";
+  }
+  return page;
+}
+
+TEST_F(MainFormWebTest, LinksOfAPageOpenInTheViewerAndTheKeysComeBack) {
+  folder_.Write("data/data/Book/index1.htm",
+                BookPage("One", "<a href=\"index2.htm#Two\">on</a> "
+                                "<a href=\"http://example.ru/travy/index2.htm\">web</a>"));
+  folder_.Write("data/data/Book/index2.htm", BookPage("Two", ""));
+  platform::ClearPathCache();
+  TListBox* list = form_->ListBoxContent;
+  for (const char* entry : {"Book", "One"}) {
+    list->SetItemIndex(list->Items()->IndexOf(entry));
+    ASSERT_GE(list->ItemIndex(), 0) << entry;
+    list->OnClick(list);
+  }
+  TPageViewer* viewer = form_->PageViewer1;
+  const std::string one = viewer->PageFileName();
+  viewer->ScrollToY(90);
+
+  // A web page goes to the browser alone: no error, the page stays where it was.
+  viewer->FollowClickedLink("http://example.ru/travy/index2.htm", "");
+  EXPECT_EQ(desktop_.Urls, Strings{"http://example.ru/travy/index2.htm"});
+  EXPECT_EQ(viewer->PageFileName(), one);
+  EXPECT_EQ(viewer->ScrollY(), 90);
+  form_->SetWindowState(wsNormal);
+
+  viewer->FollowClickedLink("index2.htm#Two", "");
+  const std::string two = viewer->PageFileName();
+  EXPECT_EQ(ExtractFileName(two), "index2.htm");
+  const int atTwo = viewer->ScrollY();
+  EXPECT_GT(atTwo, 90);
+
+  platform::SimulateKey(viewer, VK_LEFT);
+  EXPECT_EQ(viewer->PageFileName(), one);
+  EXPECT_EQ(viewer->PageTitle(), "One");
+  EXPECT_EQ(viewer->ScrollY(), 90);
+  platform::SimulateKey(viewer, VK_RIGHT);
+  EXPECT_EQ(viewer->PageFileName(), two);
+  EXPECT_EQ(viewer->ScrollY(), atTwo);
+  EXPECT_EQ(desktop_.Urls.size(), 1u);
   EXPECT_TRUE(messages_.empty()) << messages_.front();
 }
 

@@ -8,6 +8,10 @@
 //       that step of writing the bookmarks file (see platform::TReplaceStep).
 //   reader_driver <program folder> list
 //       prints the bookmarks read at start, one name per line, then "end", and closes.
+//   reader_driver <program folder> follow <book> <entry> <scroll y> <link>
+//       opens the book's entry, scrolls to that position and, two seconds later, follows the
+//       link as a click on it would; it keeps running, printing "shown <file> <y>" whenever the page or its
+//       position changes (the history keys move them), until killed.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +21,14 @@
 #include "app/main_form.h"
 #include "app/program_main.h"
 #include "app/single_instance.h"
+#include "html/viewer/page_viewer.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/forms.h"
+#include "platform/handler_guard.h"
 #include "platform/locations.h"
+#include "platform/timer.h"
 
 namespace {
 
@@ -60,6 +67,25 @@ int main(int argc, char** argv) {
         Say(form->DesignListBox4->Items()->Strings(k));
       Say("end");
       form->Close();
+      return;
+    }
+    if (args[1] == "follow" && args.size() >= 6) {
+      Choose(form->ListBoxContent, args[2]);
+      Choose(form->ListBoxContent, args[3]);
+      TPageViewer* viewer = form->PageViewer1;
+      viewer->ScrollToY(std::atoi(args[4].c_str()));
+      // Lives as long as the process, which is killed. The link is followed two seconds
+      // on, so that the page before can be looked at.
+      auto* watch = new TTimer;
+      static std::string last;
+      static int ticks = 0;
+      watch->SetInterval(100);
+      watch->OnTimer = [viewer, link = args[5]](TObject*) {
+        if (++ticks == 20) platform::CallGuarded([&] { viewer->FollowClickedLink(link, ""); });
+        const std::string now = viewer->PageFileName() + " " + std::to_string(viewer->ScrollY());
+        if (now != last) Say("shown " + now);
+        last = now;
+      };
       return;
     }
     size_t i = 3;

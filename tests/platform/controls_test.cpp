@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/control_snapshot.h"
@@ -32,6 +35,145 @@ TEST(Edit, TypingEditsTheTextAtTheCaret) {
             "a\xDF"
             "b");
   EXPECT_EQ(changes, 4);
+}
+
+// Keys on an edit holding some text, the caret at its end.
+TEST(Edit, KeysMoveTheCaretSelectAndReplace) {
+  struct TStep {
+    uint16_t key;
+    char text;
+    bool shift;
+  };
+  struct TCase {
+    const char* what;
+    const char* start;
+    std::vector<TStep> steps;
+    const char* text;
+    int selStart;
+    int selLength;
+  };
+  const TCase cases[] = {
+      {"Delete takes the character after the caret and types nothing",
+       "abc",
+       {{VK_HOME, 0, false}, {VK_DELETE, 0, false}, {VK_DELETE, 0, false}},
+       "c",
+       0,
+       0},
+      {"Shift+Home selects back to the start; what is typed takes its place",
+       "\xCF\xEE\xE8\xF1\xEA",  // Поиск
+       {{VK_HOME, 0, true}, {'L', '\xEB', false}},
+       "\xEB",
+       1,
+       0},
+      {"Backspace takes the selection",
+       "abcd",
+       {{VK_LEFT, 0, true}, {VK_LEFT, 0, true}, {VK_BACK, 0, false}},
+       "ab",
+       2,
+       0},
+      {"Delete takes the selection",
+       "abcd",
+       {{VK_HOME, 0, false}, {VK_RIGHT, 0, true}, {VK_DELETE, 0, false}},
+       "bcd",
+       0,
+       0},
+      {"An arrow without Shift ends the selection at its own side",
+       "abcd",
+       {{VK_LEFT, 0, true}, {VK_LEFT, 0, true}, {VK_LEFT, 0, false}, {'X', 'x', false}},
+       "abxcd",
+       3,
+       0},
+      {"Shift+End after Home selects everything",
+       "abcd",
+       {{VK_HOME, 0, false}, {VK_END, 0, true}},
+       "abcd",
+       0,
+       4},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TForm form;
+    auto* edit = new TEdit(&form);
+    edit->SetBounds(0, 0, 100, 20);
+    edit->SetText(c.start);
+    for (const TStep& step : c.steps) {
+      TShiftState shift;
+      if (step.shift) shift.Include(ssShift);
+      platform::SimulateKey(edit, step.key, step.text, shift);
+    }
+    EXPECT_EQ(edit->Text(), c.text);
+    EXPECT_EQ(edit->SelStart(), c.selStart);
+    EXPECT_EQ(edit->SelLength(), c.selLength);
+  }
+}
+
+TEST(Edit, TheMouseSelectsAndKeyboardFocusSelectsAllWhenAsked) {
+  TForm form;
+  form.SetBounds(0, 0, 300, 100);
+  auto* edit = new TEdit(&form);
+  edit->SetBounds(0, 0, 290, 20);
+  edit->SetText("one two three");
+  const int twoMiddle = 1 + edit->Font()->TextWidth("one t");
+  platform::SimulateDoubleClick(edit, twoMiddle, 5);
+  EXPECT_EQ(edit->SelText(), "two");
+  // A drag from the start of "one" to past its end.
+  platform::SimulateDrag(edit, 1, 5, edit->Font()->TextWidth("one") + 1, 0);
+  EXPECT_EQ(edit->SelText(), "one");
+  platform::SimulateClick(edit, twoMiddle, 5);
+  EXPECT_EQ(edit->SelLength(), 0);
+  EXPECT_EQ(edit->SelStart(), 5);
+
+  // Entered from the keyboard, an edit that selects on entry has all of its text selected.
+  for (const bool autoSelect : {true, false}) {
+    edit->AutoSelect = autoSelect;
+    edit->DoEnter();
+    EXPECT_EQ(edit->SelLength(), autoSelect ? 13 : 0);
+    EXPECT_EQ(edit->SelStart() + edit->SelLength(), 13);
+  }
+}
+
+// The selection of a list stays with its entry while others come and go, and goes with it.
+TEST(ListBox, TheSelectionFollowsItsEntry) {
+  struct TCase {
+    const char* what;
+    std::function<void(TStrings*)> change;
+    const char* selected;  // nullptr: nothing selected
+  };
+  const TCase cases[] = {
+      {"the chosen entry deleted", [](TStrings* s) { s->Delete(2); }, nullptr},
+      {"an entry before it deleted", [](TStrings* s) { s->Delete(0); }, "c"},
+      {"an entry after it deleted", [](TStrings* s) { s->Delete(3); }, "c"},
+      {"an entry put in before it", [](TStrings* s) { s->Insert(1, "z"); }, "c"},
+      {"an entry put in after it", [](TStrings* s) { s->Insert(3, "z"); }, "c"},
+      {"an entry put at its place", [](TStrings* s) { s->Insert(2, "z"); }, "c"},
+      {"the list cleared and filled again",
+       [](TStrings* s) {
+         s->Clear();
+         for (const char* e : {"a", "b", "c", "d"}) s->Add(e);
+       },
+       nullptr},
+  };
+  for (const bool sorted : {false, true}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (sorted ? ", sorted" : ""));
+      TForm form;
+      auto* list = new TListBox(&form);
+      list->SetSorted(sorted);
+      for (const char* e : {"a", "b", "c", "d"}) list->Items()->Add(e);
+      list->SetItemIndex(2);
+      if (sorted && std::string(c.what).find("put") != std::string::npos) {
+        list->Items()->Add("b2");  // a sorted list puts it in its place, before "c"
+      } else {
+        c.change(list->Items());
+      }
+      if (c.selected == nullptr) {
+        EXPECT_EQ(list->ItemIndex(), -1);
+      } else {
+        ASSERT_GE(list->ItemIndex(), 0);
+        EXPECT_EQ(list->Items()->Strings(list->ItemIndex()), c.selected);
+      }
+    }
+  }
 }
 
 TEST(ListBox, SortsClicksAndScrolls) {
@@ -156,6 +298,27 @@ TEST(ComboBox, PickingAnItemFiresOnChange) {
   EXPECT_EQ(chosen, "Go");
   EXPECT_EQ(combo->ItemIndex(), 1);
   EXPECT_FALSE(combo->DroppedDown());
+
+  // A press anywhere outside the open list, or Escape, closes it without a choice.
+  chosen.clear();
+  struct TCase {
+    const char* what;
+    std::function<void()> act;
+  };
+  const TCase closers[] = {
+      {"a press above the list", [&] { platform::SimulateClick(combo->OpenList(), 5, -40); }},
+      {"a press beside the list", [&] { platform::SimulateClick(combo->OpenList(), 300, 5); }},
+      {"Escape", [&] { platform::SimulateKey(combo->OpenList(), VK_ESCAPE); }},
+  };
+  for (const TCase& c : closers) {
+    SCOPED_TRACE(c.what);
+    combo->SetDroppedDown(true);
+    ASSERT_TRUE(combo->DroppedDown());
+    c.act();
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(chosen, "");
+    EXPECT_EQ(combo->ItemIndex(), 1);
+  }
 }
 
 TEST(Form, KeyPreviewSeesKeysFirst) {

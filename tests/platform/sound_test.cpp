@@ -47,7 +47,13 @@ TEST(Sound, AnythingPlaysWithoutErrorOrWaitingWhateverTheDevices) {
     platform::PlaySoundFile(files[i % 2 == 0 ? 3 : 0]);
     media_files::WaitFor([] { return false; }, 20);
   }
+  // Sanitizer builds run the decoder many times slower, so only the plain build can tell a
+  // second's wait per sound from none.
+#ifndef READER_SANITIZED
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+#else
+  (void)start;
+#endif
 }
 
 TEST(Sound, AStandInReportsItsDevicesAndRecordsWhatIsPlayed) {

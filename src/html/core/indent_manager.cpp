@@ -11,8 +11,13 @@ constexpr int NoReach = -2147483647 - 1;
 int IndentManagerBasic::BandSide::Add(const IndentRec& band) {
   const int index = int(Bands.size());
   Bands.push_back(band);
+  PreviousOfOwner.push_back(-1);
   if (band.Owner) {
-    ByOwner[band.Owner].push_back(index);
+    auto [latest, added] = LatestOfOwner.try_emplace(band.Owner, index);
+    if (!added) {
+      PreviousOfOwner.back() = latest->second;
+      latest->second = index;
+    }
     return index;
   }
   FloatBottoms.insert(band.Bottom);
@@ -63,7 +68,8 @@ void IndentManagerBasic::BandSide::SetBottom(int index, int bottom) {
 
 void IndentManagerBasic::BandSide::Clear() {
   Bands.clear();
-  ByOwner.clear();
+  LatestOfOwner.clear();
+  PreviousOfOwner.clear();
   FloatsByTop.clear();
   ReachTree.clear();
   TreeLeaves = 0;
@@ -88,9 +94,9 @@ void IndentManagerBasic::BandSide::VisitReaching(std::size_t node, std::size_t l
 template <class Visit>
 void IndentManagerBasic::BandSide::ForEachAt(int y, const TObject* owner, Visit&& visit) const {
   if (owner) {
-    auto found = ByOwner.find(owner);
-    if (found != ByOwner.end())
-      for (int i : found->second) {
+    auto found = LatestOfOwner.find(owner);
+    if (found != LatestOfOwner.end())
+      for (int i = found->second; i >= 0; i = PreviousOfOwner[std::size_t(i)]) {
         const IndentRec& band = Bands[std::size_t(i)];
         if (band.Top <= y && y < band.Bottom) visit(band);
       }

@@ -94,7 +94,10 @@ class IndentManagerBasic {
     bool NextFloatBottom(int y, int& bottom) const;
 
    private:
-    std::unordered_map<const TObject*, std::vector<int>> ByOwner;
+    // The latest band of each owner, and for every band the owner's band before it
+    // (-1 for the first): most owners open one band a side, so this costs one entry each.
+    std::unordered_map<const TObject*, int> LatestOfOwner;
+    std::vector<int> PreviousOfOwner;
     // Owner-less bands sorted by top, and over them a tree of the largest bottom of
     // each range: a query visits only the ranges that reach down to Y, so it costs
     // about the bands that cover Y, however many floats the page has.

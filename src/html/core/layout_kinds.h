@@ -22,4 +22,4 @@ enum THorzAlign : uint8_t { haLeft = 1, haCenter = 2, haRight = 3 };
 
 // CSS position and visibility of a box.
 enum TBoxPosition : uint8_t { bpStatic = 0, bpAbsolute = 1, bpRelative = 2 };
-enum TBoxVisibility : uint8_t { bvVisible = 1, bvHidden = 2 };
+enum TBoxVisibility : uint8_t { bvHidden = 1, bvVisible = 2 };

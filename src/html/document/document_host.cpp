@@ -5,3 +5,6 @@ void TDocumentHost::RepaintRequest(const TRect& Area) {}
 void TDocumentHost::StartAnimationClock(unsigned IntervalMs) {}
 void TDocumentHost::StopAnimationClock() {}
 void TDocumentHost::ReportLayoutError(const std::string& Message) {}
+std::string TDocumentHost::ResolveFileName(const std::string& Reference) {
+  return Reference;
+}

@@ -24,4 +24,7 @@ class TDocumentHost {
   // A section that layout had to drop, with the reason. Layout goes on; the
   // host tells the user once it has ended.
   virtual void ReportLayoutError(const std::string& Message);
+  // The full path of a picture the page names (a background picture), as the
+  // page's own references are resolved.
+  virtual std::string ResolveFileName(const std::string& Reference);
 };

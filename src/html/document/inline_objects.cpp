@@ -6,6 +6,8 @@
 #include "html/core/attributes.h"
 #include "html/core/draw_helpers.h"
 #include "html/core/html_symbols.h"
+#include "html/core/path_helpers.h"
+#include "html/document/map_item_placeholder.h"
 #include "html/document/section_list.h"
 #include "html/style/properties.h"
 #include "platform/canvas.h"
@@ -96,6 +98,16 @@ TImageObj::TImageObj(TSectionList* document, int position, TAttributeList* attri
   if (!hspaceGiven) LeftSpace = IsFloat() ? FloatSpace : 0;
   RightSpace = LeftSpace;
   BottomSpace = TopSpace;
+  if (attributes)
+    for (TAttribute* a : *attributes) {
+      if (a->Symbol == symIsMap) {
+        ServerMap = true;
+      } else if (a->Symbol == symUseMap) {
+        ClientMap = true;
+        MapName = UpperAscii(TrimBlanks(a->Value));
+        if (MapName.size() > 1 && MapName[0] == '#') MapName.erase(0, 1);
+      }
+    }
   if (attributes && document && document->Names) {
     const std::string id = attributes->IdValue();
     if (!id.empty()) document->Names->AddObject(id, this);
@@ -107,7 +119,8 @@ TImageObj::TImageObj(TSectionList* document, const TImageObj& source)
       Document(document),
       SpecifiedWidth(source.SpecifiedWidth),
       SpecifiedHeight(source.SpecifiedHeight),
-      WidthInPercent(source.WidthInPercent) {}
+      WidthInPercent(source.WidthInPercent),
+      ServerMap(source.ServerMap) {}
 
 void TImageObj::ApplyImageStyle(TProperties* style) {
   if (!style) return;
@@ -239,6 +252,43 @@ int TImageObjList::WidthAtPosition(int position, ObjectAlignment& alignment, int
   leftSpace = entry->LeftSpace;
   rightSpace = entry->RightSpace;
   return entry->ObjectWidth;
+}
+
+bool TImageObjList::ImageAtPoint(int x, int y, int& yOffset, int& xOffset,
+                                 TImageObj*& image) const {
+  for (TFloatingObj* object : *this) {
+    auto* candidate = dynamic_cast<TImageObj*>(object);
+    if (!candidate) continue;
+    // A link border is not part of the picture.
+    const int border = candidate->Bordered ? 2 : 0;
+    const int dx = x - candidate->DrawnX;
+    const int dy = y - candidate->DrawnY;
+    if (dx >= 0 && dx < candidate->ObjectWidth - border && dy >= 0 &&
+        dy < candidate->ObjectHeight - border) {
+      image = candidate;
+      xOffset = dx;
+      yOffset = dy;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TImageObjList::ImageHit(int x, int y, TImageObj*& image, TMapItem*& map, bool& inMap,
+                             bool& serverMap, int& textPosition, int& yOffset, int& xOffset) const {
+  if (!ImageAtPoint(x, y, yOffset, xOffset, image)) return false;
+  serverMap = image->ServerMap;
+  textPosition = image->TextPosition;
+  inMap = false;
+  map = nullptr;
+  if (image->ClientMap && image->Document && image->Document->ImageMaps)
+    for (TMapItem* candidate : *image->Document->ImageMaps)
+      if (candidate->MapName == image->MapName) {
+        map = candidate;
+        inMap = true;
+        break;
+      }
+  return true;
 }
 
 int TImageObjList::DistanceToNextObject(int position) const {

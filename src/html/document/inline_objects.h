@@ -20,6 +20,8 @@ class TCanvas;
 class TProperties;
 class TCellBasic;
 class TFontObj;
+class TFormControlObj;
+class TMapItem;
 class TSectionList;
 
 // Answer of the distance queries when no object or control follows.
@@ -78,6 +80,12 @@ class TImageObj : public TFloatingObj {
   int SpecifiedHeight = 0;
   bool WidthInPercent = false;
   int DrawnX = 0;
+  bool ServerMap = false;  // ISMAP: a click adds the point to the link
+  bool ClientMap = false;  // USEMAP: the areas of a map are the links
+  std::string MapName;     // upper case, without its "#"
+  bool Bordered = false;   // drawn with a one-pixel link border
+  // The control of an image input that this picture stands for.
+  TFormControlObj* ImageButton = nullptr;
 };
 
 // A panel: a box the host application fills.
@@ -109,6 +117,13 @@ class TImageObjList : public TFreeList<TFloatingObj> {
   int DistanceToNextObject(int position) const;
   // Index of the first entry at or after the position (Count() when none).
   int FirstAtOrAfter(int position) const;
+
+  // The picture under a point (document coordinates as painted) and the point
+  // inside it; panels are passed over. ImageHit also tells the picture's map
+  // kinds and finds its client-side map in the document.
+  bool ImageHit(int x, int y, TImageObj*& image, TMapItem*& map, bool& inMap, bool& serverMap,
+                int& textPosition, int& yOffset, int& xOffset) const;
+  bool ImageAtPoint(int x, int y, int& yOffset, int& xOffset, TImageObj*& image) const;
 };
 
 // The kinds of form control an element makes.
@@ -157,6 +172,9 @@ class TFormControlObj : public TIDObject {
   TColor PanelColor = clNone;
   int PanelRepaints = 0;       // repaints asked for the radio button's panel
   TImageObj* Image = nullptr;  // the picture of an image input
+  // Where the picture of an image input was last hit, inside the picture.
+  int HitX = 0;
+  int HitY = 0;
 
   bool HasHostedControl = true;
   THostedControl* Hosted = nullptr;  // when one is made (not owned here)

@@ -126,6 +126,10 @@ class TSectionList : public TCell {
   std::unique_ptr<TIDNameList> Names;
   std::unique_ptr<TPtrList<TSectionBase>> Positions;
   TStringBitmapList* ImageCache = nullptr;
+  // Blocks keep the widths they measured their content at until this moves on:
+  // whatever makes something of a page measure differently once the page is read
+  // (a picture that arrives later) advances it.
+  unsigned WidthsGeneration = 0;
 
   void ClearDocument();
   void SetDefaults(const std::string& FontName, const std::string& FixedName, int FontSize,

@@ -320,6 +320,7 @@ TFormControlObj* TSection::AppendFormControl(THtmlSymbol symbol, TSectionList* d
     // The picture stands for the control in the text.
     control->HasHostedControl = false;
     control->Image = AppendImage(attributes, cell, sourcePos);
+    control->Image->ImageButton = control;
   } else if (kind == fcHidden) {
     control->HasHostedControl = false;
   } else {

@@ -102,6 +102,18 @@ class TSection : public TSectionBase {
                    int vertRef) override;
   void MeasureWidths(TCanvas* canvas, int& minimum, int& maximum) override;
 
+  // Hit tests, positions, search and copy, from the last layout and painting.
+  bool LinkAt(TCanvas* canvas, int x, int y, TUrlTarget*& link, TFormControlObj*& control) override;
+  bool ObjectAt(int x, int y, TObject*& obj, int& xInside, int& yInside) override;
+  int PositionAt(TCanvas* canvas, int x, int y, int& caretX, int& caretY, int& caretHeight,
+                 bool& inText) override;
+  int SearchText(int start, const std::string& pattern, bool matchCase) override;
+  int DocToSourcePos(int pos) override;
+  int SourceToDocPos(int sourcePos, bool previous) override;
+  bool PositionToXY(TCanvas* canvas, int pos, int& x, int& y) override;
+  bool CharAt(int pos, char& ch, TObject*& obj) override;
+  void CopySelection() override;
+
   int FitCharCount(TCanvas* canvas, int start, std::vector<TFloatingObj*>& laterFloats,
                    int& floatHeight, IndentManager* indents, int y, int x, int n);
   int SpanWidth(TCanvas* canvas, int start, bool trim, int count);

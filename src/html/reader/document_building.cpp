@@ -2,6 +2,8 @@
 // blocks to the document, and what they ask of the document and the host.
 #include <algorithm>
 
+#include "html/core/path_helpers.h"
+#include "html/document/block.h"
 #include "html/document/id_names.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
@@ -83,8 +85,12 @@ void THtmlReader::DropOpenSection() {
 }
 
 TCellBasic* THtmlReader::OpenBlock() {
-  // Blocks are not built yet: their content goes into the holding cell.
-  return CurCell;
+  TCellBasic* holder = CurCell;
+  if (holder == nullptr) return holder;
+  auto* block = new TBlock(DocList, TopProp(), holder);
+  holder->AddSection(block);
+  CurCell = block->ContentCell.get();
+  return holder;
 }
 
 void THtmlReader::DropLastBottomMargin(TCellBasic* Cell) {
@@ -102,13 +108,27 @@ void THtmlReader::SetSubSupState(TScriptShift State) {
 
 void THtmlReader::MakeInitialBodyBlock() {
   DocBodyBlock = nullptr;
-  CurCell = DocList;
+  CurCell = FBodyCell = DocList;
+  if (DocList == nullptr) return;
+  // A body block from the start: a page without BODY places its absolute boxes
+  // against the page as one with BODY does.
+  DocBodyBlock = new TBodyBlock(DocList, TopProp(), DocList);
+  DocList->AddSection(DocBodyBlock);
+  CurCell = DocBodyBlock->ContentCell.get();
   FBodyCell = CurCell;
 }
 
 void THtmlReader::ReplaceBodyBlock() {
-  // Until body blocks are built, the body's content goes into the document.
-  CurCell = FBodyCell;
+  if (DocBodyBlock == nullptr) return;
+  TCellBasic* holder = DocBodyBlock->OwnerCell;
+  const int index = holder->IndexOf(DocBodyBlock);
+  if (index >= 0) holder->Delete(index);
+  DocList->ForgetSection(DocBodyBlock);
+  delete DocBodyBlock;
+  DocBodyBlock = new TBodyBlock(DocList, TopProp(), holder);
+  holder->AddSection(DocBodyBlock);
+  CurCell = DocBodyBlock->ContentCell.get();
+  FBodyCell = CurCell;
 }
 
 bool THtmlReader::InHeadState() const {
@@ -162,7 +182,9 @@ bool THtmlReader::LoadLinkedSheet(const std::string& Href, std::string& Text,
   // A drive or network name leads out of the book: never read.
   if (fileName.empty() || platform::IsDriveOrUncPath(fileName)) return false;
   if (!platform::ReadFileBytes(fileName, MaxSheetBytes, Text)) return false;
-  BasePath = ExtractFilePath(fileName);
+  // The sheet's folder as the page names it: its url() names then resolve as the
+  // page's own references do, against the page's folder.
+  BasePath = ExtractFilePath(TrimBlanks(Href));
   return true;
 }
 

@@ -251,7 +251,7 @@ TBoxPosition TProperties::BoxPosition() const {
 }
 
 TBoxVisibility TProperties::BoxVisibility() const {
-  return Slots[piVisibility].IsInteger(1) ? bvVisible : bvHidden;
+  return Slots[piVisibility].IsInteger(1) ? bvHidden : bvVisible;
 }
 
 int32_t TProperties::ZIndexValue() const {

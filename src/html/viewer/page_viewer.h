@@ -174,11 +174,22 @@ class TPageViewer : public TWinControl, private TDocumentHost, private THtmlRead
   int ScrollWidth() const { return scroll_width_; }
   int SurfaceHeight() const;
   int SurfaceWidth() const;
-  // The full path of a reference of the shown page; empty for a drive or
-  // network name, which would lead out of the book.
+  // The full path of a reference of the shown page, as the disk names it; empty for
+  // another drive, a network share or a web address, which lead out of the book.
   std::string ResolveFileName(const std::string& Reference) override;
+  // Link targets followed, the most recent first.
+  const TStringList& VisitedLinks() const { return visited_; }
   // The reader of this viewer's pages; while a page is read it holds that read's state.
   THtmlReader& PageReader() { return reader_; }
+
+  // ---- links
+  // A link was clicked: it becomes the active link and is followed.
+  void FollowClickedLink(const std::string& Url, const std::string& Target);
+  // Follows the active link: an anchor of this page, another page at its anchor, or a
+  // picture shown as a page, unless OnHotSpotClick handled it. A missing page raises.
+  virtual void FollowHotSpot();
+  // Fires OnHotSpotClick for the active link; true when the handler took it.
+  virtual bool FireHotSpotClick();
 
   // ---- drawing and scrolling (the surface and bars call these)
   virtual void PaintDocument(TObject* Sender);
@@ -249,6 +260,8 @@ class TPageViewer : public TWinControl, private TDocumentHost, private THtmlRead
   void EmptyHistory();
   void MarkVisitedLinks();
   void RecordVisitedLink(const std::string& Target);
+  // A link's URL as a full target: "#name" of the shown page, anything else resolved.
+  std::string AbsoluteLinkUrl(const std::string& Url);
   void SetHScrollPos(int Pos);
   void HScrollChanged(int& ScrollPos);
   void MouseWheelScroll(TObject* Sender, TShiftState Shift, int WheelDelta, TPoint MousePos,

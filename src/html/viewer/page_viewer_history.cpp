@@ -1,10 +1,11 @@
-// History, visited links and file names: the least that page loading needs;
-// moving through the history and visited links come with link following.
+// The history of shown pages with their reading positions, and the visited links.
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
-#include "html/core/path_helpers.h"
+#include "html/document/font_runs.h"
 #include "html/viewer/page_viewer.h"
-#include "platform/files.h"
+#include "platform/code_page.h"
 
 void TPageViewer::PushHistory(const std::string& Name, const std::string& Title,
                               TViewPosition Position, TPageKind Kind) {
@@ -65,21 +66,68 @@ void TPageViewer::SetHistoryPos(int I) {
   if (OnHistoryChange) OnHistoryChange(this);
 }
 
-// Visited links are not kept yet; links keep their plain look.
-void TPageViewer::MarkVisitedLinks() {}
+// ---------------------------------------------------------------- visited links
 
-void TPageViewer::RecordVisitedLink(const std::string&) {}
-
-void TPageViewer::SetVisitedMaxCount(int Value) {
-  visited_max_count_ = std::max(Value, 0);
+std::string TPageViewer::AbsoluteLinkUrl(const std::string& Url) {
+  if (!Url.empty() && Url[0] == '#') return page_file_name_ + Url;
+  return ResolveFileName(Url);
 }
 
-std::string TPageViewer::ResolveFileName(const std::string& Reference) {
-  // Relative to the shown page's folder; the full rules come with link following.
-  const std::string r = TrimBlanks(Reference);
-  // Drive letters and network names lead out of the book: no file.
-  if (platform::IsDriveOrUncPath(FileUrlToPath(r))) return std::string();
-  const bool absolute = !r.empty() && (r[0] == '/' || r[0] == '\\');
-  if (absolute || page_file_name_.empty()) return ExpandFileName(r);
-  return ExpandFileName(ExtractFilePath(page_file_name_) + r);
+void TPageViewer::RecordVisitedLink(const std::string& Target) {
+  if (visited_max_count_ == 0) return;
+  if (visited_.Count() > 0 && platform::SameText1251(visited_[0], Target)) return;
+  int at = -1;
+  for (int i = 1; i < visited_.Count() && at < 0; ++i)
+    if (platform::SameText1251(visited_[i], Target)) at = i;
+  if (at >= 0) {
+    visited_.Delete(at);
+  } else if (document_->LinkRuns) {
+    bool changed = false;
+    // Pieces of one link share their URL: each URL is resolved once.
+    std::unordered_map<std::string, bool> matches;
+    for (TFontObj* run : *document_->LinkRuns) {
+      const std::string& url = run->LinkUrlText();
+      if (url.empty()) continue;
+      auto found = matches.find(url);
+      if (found == matches.end())
+        found = matches.emplace(url, platform::SameText1251(AbsoluteLinkUrl(url), Target)).first;
+      if (found->second && !run->IsVisited) {
+        run->ApplyVisitedState(true);
+        changed = true;
+      }
+    }
+    if (changed) Invalidate();
+  }
+  visited_.Insert(0, Target);
+  while (visited_.Count() > visited_max_count_) visited_.Delete(visited_.Count() - 1);
+}
+
+void TPageViewer::MarkVisitedLinks() {
+  if (visited_max_count_ == 0 || visited_.Count() == 0 || !document_->LinkRuns) return;
+  std::unordered_set<std::string> visited;
+  for (int i = 0; i < visited_.Count(); ++i) visited.insert(platform::UpperCase1251(visited_[i]));
+  std::unordered_map<std::string, bool> matches;
+  for (TFontObj* run : *document_->LinkRuns) {
+    const std::string& url = run->LinkUrlText();
+    auto found = matches.find(url);
+    if (found == matches.end()) {
+      const bool match = visited.count(platform::UpperCase1251(AbsoluteLinkUrl(url))) > 0;
+      found = matches.emplace(url, match).first;
+    }
+    if (found->second) run->ApplyVisitedState(true);
+  }
+}
+
+void TPageViewer::SetVisitedMaxCount(int Value) {
+  Value = std::max(Value, 0);
+  if (Value == visited_max_count_) return;
+  visited_max_count_ = Value;
+  if (Value > 0) {
+    while (visited_.Count() > Value) visited_.Delete(visited_.Count() - 1);
+    return;
+  }
+  visited_.Clear();
+  if (document_->LinkRuns)
+    for (TFontObj* run : *document_->LinkRuns) run->ApplyVisitedState(false);
+  Invalidate();
 }

@@ -128,7 +128,7 @@ TEST_F(PaletteDisplay, ColoursThePaletteLacksAreDitheredFromItsNeighbours) {
        }},
   };
   const std::string file =
-      dir.Write("flat.bmp", fixtures::Bmp24(24, 24, [lacking](int, int) { return lacking; }));
+      dir.Write("flat.bmp", fixtures::Bmp24(24, 24, [=](int, int) { return lacking; }));
   for (const LoadCase& c : loaders) {
     std::unique_ptr<TBitmap> bitmap = c.load(file);
     ASSERT_NE(bitmap, nullptr) << c.what;

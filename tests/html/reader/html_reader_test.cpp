@@ -14,6 +14,7 @@
 #include "html/document/font_runs.h"
 #include "html/document/id_names.h"
 #include "html/document/section_list.h"
+#include "html/document/section_walk.h"
 #include "html/document/text_section.h"
 #include "html/style/colors.h"
 #include "html/style/fonts.h"
@@ -73,10 +74,9 @@ THtmlReadResult Parse(TSectionList* doc, const std::string& html) {
   return TReadBed().Parse(doc, html);
 }
 
-// The text sections of a cell and of the cells below it, in order.
+// The text sections of a cell and of the blocks below it, in order.
 void CollectSections(TCellBasic* cell, std::vector<TSection*>& out) {
-  for (TSectionBase* s : *cell)
-    if (auto* t = dynamic_cast<TSection*>(s)) out.push_back(t);
+  CollectTextSections(cell, out);
 }
 
 std::vector<std::string> SectionTexts(TSectionList* doc) {

@@ -9,6 +9,7 @@
 #include "html/document/font_runs.h"
 #include "html/document/id_names.h"
 #include "html/document/section_list.h"
+#include "html/document/section_walk.h"
 #include "html/document/text_section.h"
 #include "html/reader/html_reader.h"
 #include "html/style/colors.h"
@@ -31,10 +32,7 @@ std::unique_ptr<TSectionList> Read(const std::string& html) {
 }
 
 std::vector<TSection*> Sections(TSectionList* doc) {
-  std::vector<TSection*> out;
-  for (TSectionBase* s : *doc)
-    if (auto* t = dynamic_cast<TSection*>(s)) out.push_back(t);
-  return out;
+  return TextSections(doc);
 }
 
 std::vector<std::string> Texts(TSectionList* doc) {

@@ -184,7 +184,12 @@ TEST(TProperties, Getters) {
   EXPECT_EQ(Clear, ckBoth);
   P.Slots[piPosition] = Text("absolute");
   EXPECT_EQ(P.BoxPosition(), bpAbsolute);
+  // Only the hidden keyword hides a box; an unset slot leaves it visible.
+  EXPECT_EQ(P.BoxVisibility(), bvVisible);
+  P.Slots[piVisibility] = Int(1);
   EXPECT_EQ(P.BoxVisibility(), bvHidden);
+  P.Slots[piVisibility] = Int(2);
+  EXPECT_EQ(P.BoxVisibility(), bvVisible);
 
   std::string Url = "x";
   EXPECT_FALSE(P.BackgroundImageUrl(Url));

@@ -112,4 +112,58 @@ TEST_F(AnchorScrollTest, FolderNamesMayHoldAHash) {
   }
 }
 
+// Ink in a colour of its own (red text, blue links), not the grey of black text.
+bool Coloured(TColor p) {
+  const int r = GetRValue(p), g = GetGValue(p), b = GetBValue(p);
+  return std::max({r, g, b}) - std::min({r, g, b}) > 100;
+}
+
+// Rows [first, last] of the coloured ink in the shot; first is -1 when there is none.
+std::pair<int, int> ColouredRows(TBitmap& shot) {
+  int first = -1, last = -1;
+  for (int y = 0; y < shot.Height(); ++y)
+    for (int x = 0; x < shot.Width(); ++x)
+      if (Coloured(shot.Canvas()->Pixels(x, y))) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  return {first, last};
+}
+
+// An id on an element in the middle of the text opens the page with the line that holds
+// the element at the top, however deep it stands inside a long paragraph.
+TEST_F(AnchorScrollTest, IdsDeepInALongPageOpenAtTheirLine) {
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word" + std::to_string(i) + " ";
+  std::string filler;
+  for (int i = 0; i < 30; ++i) filler += "<p>Filler paragraph " + std::to_string(i) + ". " + words;
+  struct Case {
+    const char* What;
+    std::string Element;
+  };
+  for (const Case& c : {
+           Case{"span", "<span id=\"deep\"><font color=\"#FF0000\">Deep</font></span>"},
+           Case{"link", "<a id=\"deep\" href=\"x.htm\">Deep</a>"},
+           Case{"heading", "</p><h2 id=\"deep\"><font color=\"#FF0000\">Deep</font></h2><p>"},
+       }) {
+    const std::string page = "<html><body>" + filler + "<p>" + words + c.Element + " " + words +
+                             filler + "</body></html>";
+    const std::string name = std::string(c.What) + ".htm";
+    folder.Write(name, page);
+    viewer.OpenPage(folder.Path() + "/" + name + "#deep");
+    ASSERT_GT(viewer.DocHeight(), 4 * viewer.SurfaceHeight()) << c.What;
+    EXPECT_GT(viewer.ScrollY(), viewer.SurfaceHeight()) << c.What;
+    EXPECT_LT(viewer.ScrollY(), viewer.DocHeight() - viewer.SurfaceHeight()) << c.What;
+    std::unique_ptr<TBitmap> shot = Snapshot(viewer);
+    const auto [first, last] = ColouredRows(*shot);
+    ASSERT_GE(first, 0) << c.What << ": the element is not in view";
+    // The element's line is the top line: its ink starts within one glyph height.
+    EXPECT_LT(first, last - first + 1) << c.What;
+    // At the top of the page the element is out of view.
+    viewer.ScrollToY(0);
+    EXPECT_EQ(ColouredRows(*Snapshot(viewer)).first, -1) << c.What;
+  }
+}
+
 }  // namespace

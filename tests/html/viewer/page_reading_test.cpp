@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "html/document/font_runs.h"
+#include "html/document/section_walk.h"
 #include "html/document/text_section.h"
 #include "html/reader/html_reader.h"
 #include "html/style/colors.h"
@@ -25,13 +26,6 @@ using namespace viewer_test;
 // "Книга" and "Привет, мир" in windows-1251.
 const std::string kTitle = "\xCA\xED\xE8\xE3\xE0";
 const std::string kText = "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0";
-
-std::vector<TSection*> TextSections(TSectionList* doc) {
-  std::vector<TSection*> out;
-  for (int i = 0; i < doc->Count(); ++i)
-    if (auto* s = dynamic_cast<TSection*>(doc->Items(i))) out.push_back(s);
-  return out;
-}
 
 std::string AllText(TSectionList* doc) {
   std::string all;

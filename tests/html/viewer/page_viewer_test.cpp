@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "html/core/process_error.h"
 #include "html/document/section_list.h"
+#include "html/document/section_walk.h"
 #include "html/document/text_section.h"
 #include "html/images/bitmap_cache.h"
 #include "html/reader/html_reader.h"
@@ -212,6 +215,9 @@ class PageViewerLoadTest : public ::testing::Test {
     form.SetBounds(0, 0, 800, 600);
     form.Show();
     viewer.SetBounds(0, 0, 300, 200);
+    // The empty page's body adds no margins around the bands.
+    viewer.SetMarginWidth(0);
+    viewer.SetMarginHeight(0);
   }
 
   // Opens a page whose reading adds `count` bands of `height` pixels.
@@ -286,11 +292,9 @@ TEST_F(PageViewerLoadTest, PagesLargerThanTheCapAreRefused) {
   }
   viewer.OpenPage(largest);
   EXPECT_EQ(viewer.PageFileName(), largest);
-  const TSection* first = nullptr;
-  for (TSectionBase* s : *viewer.Document())
-    if (!first) first = dynamic_cast<TSection*>(s);
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->TextBuffer, "Seen");
+  const std::vector<TSection*> texts = TextSections(viewer.Document());
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front()->TextBuffer, "Seen");
 
   // Read on its own, the page raises the same.
   TSectionList doc;
@@ -737,6 +741,7 @@ TEST(PageViewerLayoutErrorTest, ErrorBoxComesAfterLayoutHasEnded) {
   const std::string a = folder.Write("a.htm");
   TPageViewer viewer;
   viewer.SetBounds(0, 0, 300, 200);
+  viewer.SetMarginHeight(0);
   struct Box {
     std::string message;
     bool inLayout;

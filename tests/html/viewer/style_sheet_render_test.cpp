@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "html/document/font_runs.h"
+#include "html/document/section_walk.h"
 #include "html/document/text_section.h"
 #include "html/reader/html_reader.h"
 #include "html/style/fonts.h"
@@ -24,18 +25,16 @@ using namespace viewer_test;
 
 std::vector<const LineRec*> AllLines(TSectionList* doc) {
   std::vector<const LineRec*> out;
-  for (int i = 0; i < doc->Count(); ++i)
-    if (auto* s = dynamic_cast<TSection*>(doc->Items(i)))
-      for (const LineRec& line : s->Lines) out.push_back(&line);
+  for (TSection* s : TextSections(doc))
+    for (const LineRec& line : s->Lines) out.push_back(&line);
   return out;
 }
 
 // The font of the first run of each text section, in order.
 std::vector<TMyFont*> FirstFonts(TSectionList* doc) {
   std::vector<TMyFont*> out;
-  for (int i = 0; i < doc->Count(); ++i)
-    if (auto* s = dynamic_cast<TSection*>(doc->Items(i)); s && s->FontRuns.Count() > 0)
-      out.push_back(s->FontRuns[0]->FontPlain.get());
+  for (TSection* s : TextSections(doc))
+    if (s->FontRuns.Count() > 0) out.push_back(s->FontRuns[0]->FontPlain.get());
   return out;
 }
 
@@ -50,12 +49,14 @@ struct TLineInk {
   int pixelsNear = 0;              // pixels near the colour asked for
 };
 
-TLineInk InkOfLine(TBitmap& shot, const LineRec& line, TColor background, TColor wanted) {
+// Pixels of the colour `frame` (the paragraphs' borders) count as background.
+TLineInk InkOfLine(TBitmap& shot, const LineRec& line, TColor background, TColor wanted,
+                   TColor frame = clNone) {
   TLineInk ink;
   for (int y = line.TextTop; y < line.TextTop + line.LineTextHeight && y < shot.Height(); ++y)
     for (int x = 0; x < shot.Width(); ++x) {
       const TColor p = shot.Canvas()->Pixels(x, y);
-      if (p != background) {
+      if (p != background && p != frame) {
         ink.left = std::min(ink.left, x);
         ink.right = std::max(ink.right, x + 1);
       }
@@ -124,7 +125,7 @@ TEST_F(StyleSheetRenderTest, StyleElementLinkedSheetAndStyleAttributeChangeTheRe
   viewer.OpenPage(folder.Write("page.htm", head + Body(true) + "</body></html>"));
   TSectionList* doc = viewer.Document();
 
-  // Margins, paddings and borders are not drawn yet: the computed style holds them.
+  // The computed style holds the sheet's margins, paddings and borders.
   const std::map<std::string, std::string> expected = {
       {"margin-top", "4px"},
       {"margin-right", "8px"},
@@ -169,8 +170,9 @@ TEST_F(StyleSheetRenderTest, StyleElementLinkedSheetAndStyleAttributeChangeTheRe
   // The 20-point line is taller than the plain one, and the monospaced "i"s
   // are wider than the plain ones.
   EXPECT_GT(lines[3]->LineTextHeight, lines[0]->LineTextHeight + 8);
-  const TLineInk plainI = InkOfLine(*shot, *lines[0], kPage, kPage);
-  const TLineInk monoI = InkOfLine(*shot, *lines[5], kPage, kPage);
+  const TColor frame = RGB(0x80, 0x80, 0x80);
+  const TLineInk plainI = InkOfLine(*shot, *lines[0], kPage, kPage, frame);
+  const TLineInk monoI = InkOfLine(*shot, *lines[5], kPage, kPage, frame);
   EXPECT_GT(monoI.right - monoI.left, (plainI.right - plainI.left) * 3 / 2);
 
   // The control: the same body without sheets or attributes shows none of it.
@@ -192,8 +194,7 @@ TEST_F(StyleSheetRenderTest, EmptyStyleElementsKeepThePageText) {
                             "<STYLE>\r\n<!--\r\nb { color: #C00000 }\r\n-->\r\n</STYLE>"}) {
     viewer.OpenPage(folder.Write("e.htm", std::string(style) + "Hello <b>x</b>"));
     std::string text;
-    for (int i = 0; i < viewer.Document()->Count(); ++i)
-      if (auto* s = dynamic_cast<TSection*>(viewer.Document()->Items(i))) text += s->TextBuffer;
+    for (TSection* s : TextSections(viewer.Document())) text += s->TextBuffer;
     EXPECT_EQ(text, "Hello x") << style;
     std::unique_ptr<TBitmap> shot = Snapshot(viewer);
     const std::vector<const LineRec*> lines = AllLines(viewer.Document());
