@@ -92,6 +92,10 @@ bool TCanvas::GetTextExtentPoint32(std::string_view text, TSize& size) {
   return true;
 }
 
+const int* TCanvas::CharWidths() {
+  return platform::EntryOf(font_).Widths(platform::CodePageOfCharset(font_.Charset())).data();
+}
+
 bool TCanvas::GetTextExtentExPoint(std::string_view text, int maxExtent, int* fit, int* dx,
                                    TSize& size) {
   const platform::FontEntry& e = platform::EntryOf(font_);
@@ -218,6 +222,10 @@ TColor TCanvas::SetBkColor(TColor color) {
 }
 TColor TCanvas::GetBkColor() const {
   return d_->st.bkColor;
+}
+
+int TCanvas::GetTextCharacterExtra() const {
+  return d_->st.charExtra;
 }
 
 int TCanvas::SetTextCharacterExtra(int extra) {

@@ -2,8 +2,11 @@
 // heights and alignment, and the minimum and maximum widths.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "html/core/draw_helpers.h"
 #include "html/document/indent_manager.h"
@@ -89,6 +92,25 @@ void TSection::SelectRunFont(TCanvas* canvas, int offset, TFontObj*& run) {
 // characters past the longest prefix known to fit.
 int TSection::FitTextChars(TCanvas* canvas, int start, int m, int room, int overhang,
                            int* extent) {
+  // Without negative spacing, each prefix is at least as wide as the shorter ones: the
+  // characters are added up until the next one would not fit. A line break has no glyph.
+  if (canvas && canvas->GetTextCharacterExtra() >= 0) {
+    const int* widths = canvas->CharWidths();
+    const int64_t extra = canvas->GetTextCharacterExtra();
+    const int64_t limit = int64_t(room) + overhang;
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(TextBuffer.data()) + start;
+    int64_t sum = 0;
+    int n = 0;
+    for (; n < m; ++n) {
+      const unsigned char c = text[n];
+      if (c == LineBreakMarker) continue;
+      const int64_t next = sum + widths[c] + extra;
+      if (next > limit) break;
+      sum = next;
+    }
+    if (extent) *extent = int(std::min<int64_t>(sum, INT32_MAX));
+    return n;
+  }
   int lo = 0, hi = m - 1;
   int loExtent = 0;
   auto fits = [&](int count) {
@@ -469,8 +491,72 @@ int TSection::CountUpToX(TCanvas* canvas, int xOffset, int count, int start) {
   return std::min(fitted, count);
 }
 
+// Text alone, in runs of fonts: one pass over the characters gives every word and every
+// line, each piece of a run measured as the canvas measures it alone (SpanWidth's sum).
+void TSection::MeasureTextWidths(TCanvas* canvas, int& minimum, int& maximum) {
+  const int length = int(TextBuffer.size());
+  const unsigned char* text = reinterpret_cast<const unsigned char*>(TextBuffer.data());
+  const int64_t extra = canvas->GetTextCharacterExtra();
+  auto isGap = [](unsigned char c) { return c == ImageMarker || c == LineBreakMarker || c == ' '; };
+  int widest = 0, line = 0, word = 0;
+  bool inWord = false;
+  for (int p = 0; p < length;) {
+    TFontObj* run;
+    SelectRunFont(canvas, p, run);
+    const int end = p + std::max(1, std::min(FontRuns.RunLengthFrom(p, length), length - p));
+    const int overhang = run ? run->GlyphOverhang : 0;
+    const int* widths = canvas->CharWidths();
+    auto close = [&](int64_t sum) { return int(std::clamp<int64_t>(sum, 0, INT32_MAX)) - overhang; };
+    // The sums of the pieces of the current line and word that lie in this run.
+    int64_t lineSum = 0, wordSum = 0;
+    bool lineOpen = false, wordOpen = false;
+    for (int i = p; i < end;) {
+      const unsigned char c = text[i];
+      if (!isGap(c)) {
+        // A stretch of a word: its characters add to the word and to the line alike.
+        int64_t sum = 0;
+        const int from = i;
+        do sum += widths[text[i]];
+        while (++i < end && !isGap(text[i]));
+        sum += extra * (i - from);
+        wordSum += sum;
+        lineSum += sum;
+        wordOpen = lineOpen = inWord = true;
+        continue;
+      }
+      if (c == LineBreakMarker) {
+        if (lineOpen) line += close(lineSum);
+        widest = std::max(widest, line);
+        line = 0;
+        lineSum = 0;
+        lineOpen = false;
+      } else {
+        lineSum += widths[c] + extra;
+        lineOpen = true;
+      }
+      if (inWord) {
+        if (wordOpen) word += close(wordSum);
+        minimum = std::max(minimum, word);
+        word = 0;
+        wordSum = 0;
+        wordOpen = inWord = false;
+      }
+      ++i;
+    }
+    if (lineOpen) line += close(lineSum);
+    if (wordOpen) word += close(wordSum);
+    p = end;
+  }
+  maximum = std::max(widest, line);
+  if (inWord) minimum = std::max(minimum, word);
+}
+
 void TSection::MeasureWidths(TCanvas* canvas, int& minimum, int& maximum) {
   minimum = maximum = 0;
+  if (canvas && InlineObjects.Empty() && SectionControls.Empty()) {
+    MeasureTextWidths(canvas, minimum, maximum);
+    return;
+  }
   int floatSum = 0;
   for (TFloatingObj* object : InlineObjects) {
     int index;

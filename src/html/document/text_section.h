@@ -136,6 +136,7 @@ class TSection : public TSectionBase {
 
  private:
   struct LayoutState;
+  void MeasureTextWidths(TCanvas* canvas, int& minimum, int& maximum);
   int Clearance(IndentManager* indents, int y) const;
   // FitCharCount with the layout's memory of floats already placed.
   int FitChars(TCanvas* canvas, int start, std::vector<TFloatingObj*>& laterFloats,
