@@ -66,16 +66,24 @@ struct TSection::LayoutState {
 };
 
 int TSection::TextExtent(TCanvas* canvas, int start, int count) {
-  if (count <= 0) return 0;
-  std::string_view text(TextBuffer.data() + start, size_t(count));
-  std::string cleaned;
-  if (text.find(LineBreakMarker) != std::string_view::npos) {
-    // A line break has no glyph of its own.
-    cleaned.assign(text);
-    std::erase(cleaned, LineBreakMarker);
-    text = cleaned;
+  if (count <= 0 || !canvas) return 0;
+  // The canvas's extent of the text, summed here from the font's width table: a line
+  // break has no glyph of its own.
+  const int* widths = canvas->CharWidths();
+  const unsigned char* text = reinterpret_cast<const unsigned char*>(TextBuffer.data()) + start;
+  int64_t sum = 0;
+  int glyphs = count;
+  if (!std::memchr(text, LineBreakMarker, size_t(count))) {
+    for (int i = 0; i < count; ++i) sum += widths[text[i]];
+  } else {
+    for (int i = 0; i < count; ++i)
+      if (text[i] == LineBreakMarker)
+        --glyphs;
+      else
+        sum += widths[text[i]];
   }
-  return TextExtentOf(canvas, text.data(), int(text.size()));
+  sum += int64_t(canvas->GetTextCharacterExtra()) * glyphs;
+  return int(std::clamp<int64_t>(sum, 0, INT32_MAX));
 }
 
 void TSection::SelectRunFont(TCanvas* canvas, int offset, TFontObj*& run) {

@@ -346,8 +346,13 @@ void TSection::BuildSourceIndex() {
   SourceIndex.clear();
   const int32_t* positions = SourcePositions.data();
   const size_t count = std::min(TextBuffer.size(), SourcePositions.size());
-  for (size_t i = 0; i < count; ++i)
-    if (i == 0 || positions[i] != positions[i - 1] + 1) SourceIndex.push_back({int(i), positions[i]});
+  // One entry for each run of consecutive positions.
+  for (size_t i = 0; i < count;) {
+    SourceIndex.push_back({int(i), positions[i]});
+    size_t j = i + 1;
+    while (j < count && positions[j] == positions[j - 1] + 1) ++j;
+    i = j;
+  }
   std::vector<int>().swap(SourcePositions);
   SourceCapacity = 0;
   // The section is complete: its text takes only the room it needs.

@@ -107,7 +107,7 @@ bool KeywordCode(const TPropertyValue& Slot,
 }  // namespace
 
 TProperties::TProperties() {
-  for (int I = piMarginTop; I <= piLeft; ++I) Slots[I] = TPropertyValue::Integer(UnsetLength);
+  for (int I = piMarginTop; I <= piLeft; ++I) Slots[I].SetInteger(UnsetLength);
   Slots[piZIndex] = TPropertyValue::Integer(0);
 }
 
@@ -124,7 +124,7 @@ void TProperties::CopyAsDefault(const TProperties& Source) {
 void TProperties::InheritFrom(const TProperties& Parent) {
   for (int I = 0; I < PropertyCount; ++I) {
     if (IsResetSlot(I))
-      Slots[I] = TPropertyValue::Integer(UnsetLength);
+      Slots[I].SetInteger(UnsetLength);
     else if (!IsNotInheritedSlot(I))
       Slots[I] = Parent.Slots[I];
   }

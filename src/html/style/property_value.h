@@ -16,6 +16,18 @@
 class TPropertyValue {
  public:
   TPropertyValue() = default;
+  TPropertyValue(const TPropertyValue&) = default;
+  TPropertyValue(TPropertyValue&&) noexcept = default;
+  TPropertyValue& operator=(TPropertyValue&&) noexcept = default;
+  // Inheriting copies most slots of every element: a value without text copies no
+  // text, as only a text kind has one.
+  TPropertyValue& operator=(const TPropertyValue& Other) {
+    FKind = Other.FKind;
+    FInteger = Other.FInteger;
+    FReal = Other.FReal;
+    if (Other.FKind == kText || !FText.empty()) FText = Other.FText;
+    return *this;
+  }
 
   static TPropertyValue Integer(int32_t Value) {
     TPropertyValue V;
@@ -51,6 +63,13 @@ class TPropertyValue {
   const std::string& AsText() const { return FText; }
 
   void Clear() { *this = TPropertyValue(); }
+  // Integer(Value) in place, without a value to move from.
+  void SetInteger(int32_t Value) {
+    FKind = kInteger;
+    FInteger = Value;
+    FReal = 0.0;
+    FText.clear();
+  }
 
   bool operator==(const TPropertyValue& Other) const {
     if (FKind != Other.FKind) return false;
