@@ -2,6 +2,7 @@
 // heights and alignment, and the minimum and maximum widths.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -109,12 +110,26 @@ int TSection::FitTextChars(TCanvas* canvas, int start, int m, int room, int over
     const unsigned char* text = reinterpret_cast<const unsigned char*>(TextBuffer.data()) + start;
     int64_t sum = 0;
     int n = 0;
-    for (; n < m; ++n) {
-      const unsigned char c = text[n];
-      if (c == LineBreakMarker) continue;
-      const int64_t next = sum + widths[c] + extra;
-      if (next > limit) break;
-      sum = next;
+    bool full = false;
+    // A stretch at a time, so that a long run is looked at only as far as the line goes.
+    while (n < m && !full) {
+      const int stop = n + std::min(m - n, 64);
+      if (extra == 0 && !std::memchr(text + n, LineBreakMarker, size_t(stop - n))) {
+        for (; n < stop; ++n) {
+          const int64_t next = sum + widths[text[n]];
+          if (next > limit) break;
+          sum = next;
+        }
+      } else {
+        for (; n < stop; ++n) {
+          const unsigned char c = text[n];
+          if (c == LineBreakMarker) continue;
+          const int64_t next = sum + widths[c] + extra;
+          if (next > limit) break;
+          sum = next;
+        }
+      }
+      full = n < stop;
     }
     if (extent) *extent = int(std::min<int64_t>(sum, INT32_MAX));
     return n;
@@ -505,7 +520,12 @@ void TSection::MeasureTextWidths(TCanvas* canvas, int& minimum, int& maximum) {
   const int length = int(TextBuffer.size());
   const unsigned char* text = reinterpret_cast<const unsigned char*>(TextBuffer.data());
   const int64_t extra = canvas->GetTextCharacterExtra();
-  auto isGap = [](unsigned char c) { return c == ImageMarker || c == LineBreakMarker || c == ' '; };
+  static constexpr auto Gaps = [] {
+    std::array<bool, 256> gaps{};
+    gaps[ImageMarker] = gaps[LineBreakMarker] = gaps[' '] = true;
+    return gaps;
+  }();
+  auto isGap = [](unsigned char c) { return Gaps[c]; };
   int widest = 0, line = 0, word = 0;
   bool inWord = false;
   for (int p = 0; p < length;) {

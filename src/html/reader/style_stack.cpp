@@ -48,7 +48,17 @@ void TPropStack::FreeAt(int Index) {
   }
   FUnmerged.erase(serial);
   FSerials.erase(FSerials.begin() + Index);
+  constexpr std::size_t KeptSpare = 32;
+  if (FSpare.size() < KeptSpare) FSpare.push_back(std::move(FEntries[static_cast<std::size_t>(Index)]));
   FEntries.erase(FEntries.begin() + Index);
+}
+
+std::unique_ptr<TProperties> TPropStack::NewEntry() {
+  if (FSpare.empty()) return std::make_unique<TProperties>();
+  std::unique_ptr<TProperties> entry = std::move(FSpare.back());
+  FSpare.pop_back();
+  entry->Reset();
+  return entry;
 }
 
 void TPropStack::PopFor(const std::string& KeyName) {
@@ -108,7 +118,7 @@ void TPropStack::Clear() {
 TProperties* THtmlReader::PushProperties(const std::string& TagName, const std::string& Class,
                                          const std::string& Id, const TProperties* InlineStyle,
                                          const char* PseudoClass) {
-  auto entry = std::make_unique<TProperties>();
+  std::unique_ptr<TProperties> entry = StyleStack.NewEntry();
   if (TProperties* below = StyleStack.Top()) entry->InheritFrom(*below);
   CascadeStyle(*entry, TagName, Class, Id, InlineStyle, PseudoClass);
   // The key is what pops look for, whatever the cascade did.

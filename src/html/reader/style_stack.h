@@ -48,12 +48,16 @@ class TPropStack {
   int IndexOfName(const std::string& KeyName) const;
   // Removes every entry, the bottom one included.
   void Clear();
+  // An entry as new, from those freed lately when there are: every element pushes one,
+  // and an entry is a few kilobytes.
+  std::unique_ptr<TProperties> NewEntry();
 
  private:
   void ReMergeFrom(int Index);
   int IndexOfSerial(std::uint64_t Serial) const;
 
   std::vector<std::unique_ptr<TProperties>> FEntries;
+  std::vector<std::unique_ptr<TProperties>> FSpare;
   // Push order of each entry; the stack stays sorted by it.
   std::vector<std::uint64_t> FSerials;
   std::uint64_t FNextSerial = 1;

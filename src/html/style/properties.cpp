@@ -107,8 +107,26 @@ bool KeywordCode(const TPropertyValue& Slot,
 }  // namespace
 
 TProperties::TProperties() {
+  SetInitialSlots();
+}
+
+void TProperties::SetInitialSlots() {
   for (int I = piMarginTop; I <= piLeft; ++I) Slots[I].SetInteger(UnsetLength);
-  Slots[piZIndex] = TPropertyValue::Integer(0);
+  Slots[piZIndex].SetInteger(0);
+}
+
+void TProperties::Reset() {
+  KeyName.clear();
+  ElementClass.clear();
+  ElementId.clear();
+  PseudoClass.clear();
+  InheritedBackground = clNone;
+  FontCharset = 0;
+  EmPixels = 0;
+  ExPixels = 0;
+  for (TPropertyValue& Slot : Slots) Slot.SetEmpty();
+  SetInitialSlots();
+  SlotAssigned.fill(false);
 }
 
 void TProperties::CopyFrom(const TProperties& Source) {

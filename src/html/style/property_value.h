@@ -63,7 +63,13 @@ class TPropertyValue {
   const std::string& AsText() const { return FText; }
 
   void Clear() { *this = TPropertyValue(); }
-  // Integer(Value) in place, without a value to move from.
+  // Clear() and Integer(Value) in place, without a value to move from.
+  void SetEmpty() {
+    FKind = kEmpty;
+    FInteger = 0;
+    FReal = 0.0;
+    FText.clear();
+  }
   void SetInteger(int32_t Value) {
     FKind = kInteger;
     FInteger = Value;
