@@ -355,6 +355,6 @@ void TSection::BuildSourceIndex() {
   }
   std::vector<int>().swap(SourcePositions);
   SourceCapacity = 0;
-  // The section is complete: its text takes only the room it needs.
-  TextBuffer.shrink_to_fit();
+  // The section is complete: its text takes little more than the room it needs.
+  if (TextBuffer.capacity() - TextBuffer.size() > TextBuffer.size() / 4) TextBuffer.shrink_to_fit();
 }

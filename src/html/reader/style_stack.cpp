@@ -13,7 +13,7 @@ bool TPropStack::Push(std::unique_ptr<TProperties> Entry) {
   }
   const std::uint64_t serial = FNextSerial++;
   FByName[Entry->KeyName].push_back(serial);
-  FUnmerged.insert(serial);
+  FUnmerged.push_back(serial);
   FSerials.push_back(serial);
   FEntries.push_back(std::move(Entry));
   return true;
@@ -44,9 +44,11 @@ void TPropStack::FreeAt(int Index) {
     std::vector<std::uint64_t>& serials = named->second;
     auto it = std::lower_bound(serials.begin(), serials.end(), serial);
     if (it != serials.end() && *it == serial) serials.erase(it);
-    if (serials.empty()) FByName.erase(named);
+    // A name's list stays for its next push, unless a page uses very many names.
+    constexpr std::size_t KeptNames = 64;
+    if (serials.empty() && FByName.size() > KeptNames) FByName.erase(named);
   }
-  FUnmerged.erase(serial);
+  EraseUnmerged(serial);
   FSerials.erase(FSerials.begin() + Index);
   constexpr std::size_t KeptSpare = 32;
   if (FSpare.size() < KeptSpare) FSpare.push_back(std::move(FEntries[static_cast<std::size_t>(Index)]));
@@ -84,7 +86,7 @@ void TPropStack::ReMergeFrom(int Index) {
   while (i < Count()) {
     TProperties& entry = *FEntries[static_cast<std::size_t>(i)];
     const std::uint64_t serial = FSerials[static_cast<std::size_t>(i)];
-    if (belowChanged || FUnmerged.count(serial) != 0) {
+    if (belowChanged || std::binary_search(FUnmerged.begin(), FUnmerged.end(), serial)) {
       const TProperties& below = *FEntries[static_cast<std::size_t>(i - 1)];
       bool changed = false;
       for (int s = 0; s < PropertyCount && !changed; ++s)
@@ -92,17 +94,22 @@ void TPropStack::ReMergeFrom(int Index) {
             !(entry.Slots[static_cast<std::size_t>(s)] == below.Slots[static_cast<std::size_t>(s)]))
           changed = true;
       if (changed) entry.MergeUnset(below);
-      FUnmerged.erase(serial);
+      EraseUnmerged(serial);
       belowChanged = changed;
       ++i;
     } else {
       // Jump to the next entry that was never merged.
-      auto next = FUnmerged.upper_bound(serial);
+      auto next = std::upper_bound(FUnmerged.begin(), FUnmerged.end(), serial);
       if (next == FUnmerged.end()) break;
       i = IndexOfSerial(*next);
       belowChanged = false;
     }
   }
+}
+
+void TPropStack::EraseUnmerged(std::uint64_t Serial) {
+  auto it = std::lower_bound(FUnmerged.begin(), FUnmerged.end(), Serial);
+  if (it != FUnmerged.end() && *it == Serial) FUnmerged.erase(it);
 }
 
 void TPropStack::Clear() {

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -55,6 +54,7 @@ class TPropStack {
  private:
   void ReMergeFrom(int Index);
   int IndexOfSerial(std::uint64_t Serial) const;
+  void EraseUnmerged(std::uint64_t Serial);
 
   std::vector<std::unique_ptr<TProperties>> FEntries;
   std::vector<std::unique_ptr<TProperties>> FSpare;
@@ -65,7 +65,8 @@ class TPropStack {
   std::unordered_map<std::string, std::vector<std::uint64_t>> FByName;
   // Entries not merged since they were pushed: their unset slots may differ
   // from the entry below.
-  std::set<std::uint64_t> FUnmerged;
+  // Kept sorted: serials grow with every push.
+  std::vector<std::uint64_t> FUnmerged;
   // Pushes refused because the stack was full, by name.
   std::unordered_map<std::string, int> FRefused;
 };
