@@ -244,6 +244,8 @@ class THtmlReader : public THtmlTokenizer {
   void ParseAnchor();
   void ParseFontTag();
   void ParseHeading();
+  // IMG and PANEL: a picture or a panel on the current line.
+  void ParseImageOrPanel();
 
   // The entry the last push made, until an entry is popped; and the entry of a
   // push refused at the depth limit, which belongs to no element.

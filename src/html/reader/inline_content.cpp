@@ -349,9 +349,12 @@ void THtmlReader::ParseInline() {
     case symWbr:
       if (CurSection != nullptr && NoWrapMode) CurSection->AppendChar(' ', TagPos);
       return NextToken();
+    case symImg:
+    case symPanel:
+      return ParseImageOrPanel();
     default:
-      // Pictures, panels, form controls, maps, rules, page breaks, PRE and
-      // TABLE are passed over until their builders are in.
+      // Form controls, maps, rules, page breaks, PRE and TABLE are passed
+      // over until their builders are in.
       return NextToken();
   }
 }
