@@ -130,6 +130,11 @@ class TSectionList : public TCell {
   // whatever makes something of a page measure differently once the page is read
   // (a picture that arrives later) advances it.
   unsigned WidthsGeneration = 0;
+  // Counts the layouts of the whole document: what a table cell learns on trial
+  // holds until the next one.
+  unsigned LayoutPass = 0;
+  // Above 0 while a table cell is laid out on trial, only to learn its height.
+  int TrialLayoutDepth = 0;
 
   void ClearDocument();
   void SetDefaults(const std::string& FontName, const std::string& FixedName, int FontSize,

@@ -13,6 +13,7 @@
 // elements in html_reader.cpp.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,7 @@ class TCellBasic;
 class TSection;
 class TSectionList;
 class TStyleList;
+class TTableBlock;
 
 // What one read produced besides the document.
 struct THtmlReadResult {
@@ -160,6 +162,12 @@ class THtmlReader : public THtmlTokenizer {
   // when none of them was given.
   bool ApplyFontAttributes(THtmlSymbol Sym, bool InsidePre);
 
+  // ---- tables (table_content.cpp)
+  // TABLE with its rows, cells and caption; reads on past its end tag.
+  void ParseTable();
+  // The lower-case VALIGN of the current tag as a cell alignment, else Default.
+  uint8_t VAlignAttribute(uint8_t Default) const;
+
  protected:
   bool HandlesIncludes() const override;
   void IncludeRequest(const std::string& Command, TStringList* Params, const char*& Buffer,
@@ -226,6 +234,17 @@ class THtmlReader : public THtmlTokenizer {
   void ParseAnchor();
   void ParseFontTag();
   void ParseHeading();
+
+  // Tables (table_content.cpp).
+  struct TTableState;
+  void EndTableCell(TTableState& Table);
+  void EndTableRow(TTableState& Table);
+  void ParseTableCell(TTableState& Table);
+  void ParseTableRow(TTableState& Table);
+  void ParseTableCaption(TTableState& Table);
+  void ParseTextBetweenCells(TTableState& Table);
+  void DiscardOpenCells(TTableState& Table);
+  void CloseTable(TTableState& Table, std::unique_ptr<TTableBlock>& Block, bool SavedNoWrap);
 
   THtmlReaderHost FNoHost;
   THtmlReaderHost* FHost;

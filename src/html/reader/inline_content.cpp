@@ -350,9 +350,11 @@ void THtmlReader::ParseInline() {
     case symWbr:
       if (CurSection != nullptr && NoWrapMode) CurSection->AppendChar(' ', TagPos);
       return NextToken();
+    case symTable:
+      return ParseTable();
     default:
-      // Pictures, panels, form controls, maps, rules, page breaks, PRE and
-      // TABLE are passed over until their builders are in.
+      // Pictures, panels, form controls, maps, rules, page breaks and PRE
+      // are passed over until their builders are in.
       return NextToken();
   }
 }
