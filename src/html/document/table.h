@@ -87,6 +87,9 @@ class TCellObj {
   // table laid out again inside its enclosing cell does not lay out its cells
   // again on trial.
   int TrialHeight(TCanvas* Canvas, int AvailableWidth);
+  // The content's minimum and maximum widths, measured once for a canvas: they do not
+  // depend on the room a layout gives.
+  void ContentWidths(TCanvas* Canvas, int& Min, int& Max);
   void LayoutCell(TCanvas* Canvas, int Y, int& Curs, int Spacing);
   void PaintCell(TCanvas* Canvas, const TRect& Clip, int X, int Y, int Spacing, bool Border,
                  TRegion* Gaps);
@@ -101,6 +104,15 @@ class TCellObj {
     int Height = 0;
   };
   TTrial FTrial;
+  struct TMeasured {
+    const TCanvas* Canvas = nullptr;
+    unsigned Generation = 0;
+    bool ImagesShown = false;
+    bool Valid = false;
+    int Min = 0;
+    int Max = 0;
+  };
+  TMeasured FMeasured;
 };
 
 // One row: its cells in grid order, null where a column span covers a

@@ -56,14 +56,17 @@ std::vector<TSpanEntry> CellsBySpan(const TFreeList<TCellList>& Rows, int Column
       TCellObj* Cell = Row->Items(C);
       if (Cell && !Cell->IsPlaceholder()) Out.push_back({Cell, C});
     }
-  std::stable_sort(Out.begin(), Out.end(), [](const TSpanEntry& A, const TSpanEntry& B) {
-    return A.Cell->ColSpan < B.Cell->ColSpan;
-  });
+  const bool Spans = std::any_of(Out.begin(), Out.end(),
+                                 [](const TSpanEntry& E) { return E.Cell->ColSpan > 1; });
+  if (Spans)
+    std::stable_sort(Out.begin(), Out.end(), [](const TSpanEntry& A, const TSpanEntry& B) {
+      return A.Cell->ColSpan < B.Cell->ColSpan;
+    });
   return Out;
 }
 
 void ContentWidths(TCanvas* Canvas, TCellObj& Cell, int Pad, int& Min, int& Max) {
-  Cell.Cell->MeasureWidths(Canvas, Min, Max);
+  Cell.ContentWidths(Canvas, Min, Max);
   Min = Clamped(int64_t(Min) + Pad);
   Max = Clamped(int64_t(Max) + Pad);
 }
@@ -184,6 +187,19 @@ TCellObj::TCellObj(TSectionList* ADocument, const TCellObj& Source)
 }
 
 TCellObj::~TCellObj() = default;
+
+void TCellObj::ContentWidths(TCanvas* Canvas, int& Min, int& Max) {
+  TSectionList* Doc = Cell->Document;
+  const unsigned Generation = Doc ? Doc->WidthsGeneration : 0;
+  const bool Shown = Doc && Doc->ImagesShown;
+  if (!Canvas || !FMeasured.Valid || FMeasured.Canvas != Canvas ||
+      FMeasured.Generation != Generation || FMeasured.ImagesShown != Shown) {
+    Cell->MeasureWidths(Canvas, FMeasured.Min, FMeasured.Max);
+    FMeasured = TMeasured{Canvas, Generation, Shown, true, FMeasured.Min, FMeasured.Max};
+  }
+  Min = FMeasured.Min;
+  Max = FMeasured.Max;
+}
 
 // ---------------------------------------------------------------- TCellList
 
