@@ -135,6 +135,8 @@ class TSectionList : public TCell {
   unsigned LayoutPass = 0;
   // Above 0 while a table cell is laid out on trial, only to learn its height.
   int TrialLayoutDepth = 0;
+  // Counts the layouts of tables, so that a cell knows whether one lies inside it.
+  unsigned TableLayouts = 0;
 
   void ClearDocument();
   void SetDefaults(const std::string& FontName, const std::string& FixedName, int FontSize,

@@ -44,6 +44,15 @@ enum TCellAlignment : uint8_t {
   caBottomAttribute = 4,
 };
 
+// Where a row's cells will most likely be laid out for good: a trial made
+// there, for a cell without tables inside, is its final layout too when the
+// guess comes true.
+struct TTrialPlacement {
+  bool Known = false;
+  int RowTop = 0;
+  int Curs = 0;
+};
+
 // One cell of a row, or a placeholder for a grid position that a span covers
 // (column span 0).
 class TCellObj {
@@ -85,8 +94,9 @@ class TCellObj {
   // The content's height at Width, from a trial layout that touches nothing
   // else; kept while the width and the layout pass stay the same, so that a
   // table laid out again inside its enclosing cell does not lay out its cells
-  // again on trial.
-  int TrialHeight(TCanvas* Canvas, int AvailableWidth);
+  // again on trial. The trial is made at the place Guess names, and moves the
+  // guessed position on by what the content holds.
+  int TrialHeight(TCanvas* Canvas, int AvailableWidth, int Spacing, TTrialPlacement& Guess);
   // The content's minimum and maximum widths, measured once for a canvas: they do not
   // depend on the room a layout gives.
   void ContentWidths(TCanvas* Canvas, int& Min, int& Max);
@@ -102,7 +112,15 @@ class TCellObj {
     unsigned Pass = 0;
     bool ImagesShown = false;
     int Height = 0;
+    // The place of the trial and how far it moved the position on.
+    int Y = 0;
+    int Curs = 0;
+    int Advance = 0;
+    // Made at a guessed place with no table inside: it serves as the final layout
+    // when that is asked for the same place.
+    bool Reusable = false;
   };
+  bool SameTrial(const TCanvas* Canvas, int AvailableWidth) const;
   TTrial FTrial;
   struct TMeasured {
     const TCanvas* Canvas = nullptr;
@@ -131,7 +149,7 @@ class TCellList : public TFreeList<TCellObj> {
 
   // The tallest cell of the row that spans Level rows, laid out on trial.
   int RowHeightForSpan(TCanvas* Canvas, const int* Widths, int Spacing, int Level,
-                       bool& DeeperSpans);
+                       bool& DeeperSpans, TTrialPlacement& Guess);
   void LayoutRow(TCanvas* Canvas, int Y, int& Curs, int Spacing);
   int PaintRow(TCanvas* Canvas, const TRect& Clip, const int* Widths, int X, int Y, int Spacing,
                bool Border, TRegion* Gaps, int RowIndex);

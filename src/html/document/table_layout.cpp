@@ -78,24 +78,44 @@ class TSinkScope {
 
 // ---------------------------------------------------------------- layout of cells
 
-int TCellObj::TrialHeight(TCanvas* Canvas, int AvailableWidth) {
-  TSectionList* Doc = Cell->Document;
-  const unsigned Generation = Doc ? Doc->WidthsGeneration : 0;
-  const unsigned Pass = Doc ? Doc->LayoutPass : 0;
-  const bool Shown = Doc && Doc->ImagesShown;
-  if (FTrial.Canvas == Canvas && FTrial.Width == AvailableWidth &&
-      FTrial.Generation == Generation && FTrial.Pass == Pass && FTrial.ImagesShown == Shown)
-    return FTrial.Height;
-  int Scratch = 0;
-  int MaxWidth = 0;
-  int H = 0;
-  {
-    TTrialScope Trial(Doc);
-    H = Cell->ComputeLayout(Canvas, 0, AvailableWidth, std::max(0, HeightAttribute), MaxWidth,
-                            Scratch);
+bool TCellObj::SameTrial(const TCanvas* Canvas, int AvailableWidth) const {
+  const TSectionList* Doc = Cell->Document;
+  return FTrial.Canvas == Canvas && FTrial.Width == AvailableWidth &&
+         FTrial.Generation == (Doc ? Doc->WidthsGeneration : 0) &&
+         FTrial.Pass == (Doc ? Doc->LayoutPass : 0) &&
+         FTrial.ImagesShown == (Doc && Doc->ImagesShown);
+}
+
+int TCellObj::TrialHeight(TCanvas* Canvas, int AvailableWidth, int Spacing,
+                          TTrialPlacement& Guess) {
+  if (!SameTrial(Canvas, AvailableWidth)) {
+    TSectionList* Doc = Cell->Document;
+    const unsigned TablesBefore = Doc ? Doc->TableLayouts : 0;
+    // The content of a middle or bottom cell moves down if another cell is taller;
+    // the guess is that this one is the tallest.
+    const int Y = Guess.Known ? Guess.RowTop + Spacing + PadTop : 0;
+    int Curs = Guess.Known ? Guess.Curs : 0;
+    const int StartCurs = Curs;
+    int MaxWidth = 0;
+    int H = 0;
+    {
+      TTrialScope Trial(Doc);
+      H = Cell->ComputeLayout(Canvas, Y, AvailableWidth, std::max(0, HeightAttribute), MaxWidth,
+                              Curs);
+    }
+    FTrial = TTrial{Canvas,
+                    AvailableWidth,
+                    Doc ? Doc->WidthsGeneration : 0,
+                    Doc ? Doc->LayoutPass : 0,
+                    Doc && Doc->ImagesShown,
+                    H,
+                    Y,
+                    StartCurs,
+                    Curs - StartCurs,
+                    Guess.Known && (!Doc || Doc->TableLayouts == TablesBefore)};
   }
-  FTrial = TTrial{Canvas, AvailableWidth, Generation, Pass, Shown, H};
-  return H;
+  if (Guess.Known) Guess.Curs += FTrial.Advance;
+  return FTrial.Height;
 }
 
 void TCellObj::LayoutCell(TCanvas* Canvas, int Y, int& Curs, int Spacing) {
@@ -115,9 +135,17 @@ void TCellObj::LayoutCell(TCanvas* Canvas, int Y, int& Curs, int Spacing) {
     default:
       break;
   }
-  int MaxWidth = 0;
-  Cell->ComputeLayout(Canvas, Y + Spacing + PadTop + VertOffset, Width - (PadLeft + PadRight + Spacing),
-                      std::max(0, HeightAttribute), MaxWidth, Curs);
+  const int ContentY = Y + Spacing + PadTop + VertOffset;
+  const int ContentWidth = Width - (PadLeft + PadRight + Spacing);
+  if (FTrial.Reusable && FTrial.Y == ContentY && FTrial.Curs == Curs &&
+      SameTrial(Canvas, ContentWidth)) {
+    // The trial was made right here: it is the layout.
+    Curs += FTrial.Advance;
+  } else {
+    int MaxWidth = 0;
+    Cell->ComputeLayout(Canvas, ContentY, ContentWidth, std::max(0, HeightAttribute), MaxWidth,
+                        Curs);
+  }
   TSectionList* Doc = Cell->Document;
   if (BackgroundPicture && Doc && Doc->ImagesShown) {
     if (!BackgroundPicture->Fetch(Doc)) {
@@ -130,7 +158,7 @@ void TCellObj::LayoutCell(TCanvas* Canvas, int Y, int& Curs, int Spacing) {
 }
 
 int TCellList::RowHeightForSpan(TCanvas* Canvas, const int* Widths, int Spacing, int Level,
-                                bool& DeeperSpans) {
+                                bool& DeeperSpans, TTrialPlacement& Guess) {
   int Result = 0;
   for (int C = 0; C < Count(); ++C) {
     TCellObj* Cell = Items(C);
@@ -138,9 +166,12 @@ int TCellList::RowHeightForSpan(TCanvas* Canvas, const int* Widths, int Spacing,
     int64_t W = 0;
     for (int I = C; I < C + Cell->ColSpan && I < MaxTableColumns; ++I) W += Widths[I];
     Cell->Width = Clamped(W);
+    // A cell that spans rows is laid out after those below it start: the places
+    // of the cells after it cannot be told.
+    if (Cell->RowSpan != 1) Guess.Known = false;
     if (Cell->RowSpan == Level) {
       Cell->ContentHeight = Cell->TrialHeight(
-          Canvas, Cell->Width - Cell->PadLeft - Cell->PadRight - Spacing);
+          Canvas, Cell->Width - Cell->PadLeft - Cell->PadRight - Spacing, Spacing, Guess);
       const int T = std::max(Cell->ContentHeight + Cell->PadTop + Cell->PadBottom,
                              Cell->HeightAttribute);
       Result = std::max(Result, T);
@@ -169,19 +200,33 @@ int ThtmlTable::ComputeLayout(TCanvas* Canvas, int X, int Y, int HorzRef, int Ve
   const bool Trial = Document && Document->TrialLayoutDepth > 0;
 
   ComputeColumnWidths(Canvas, Y, M);
+  if (Document) ++Document->TableLayouts;
+
+  // The caption comes first: it takes the first positions, and the rows start below it.
+  int CaptionMax = 0;
+  if (CaptionOnTop) {
+    FlowHeight = Caption->Cell->ComputeLayout(Canvas, Y, FullWidth, AvailHeight, CaptionMax, Curs);
+    CaptionHeight = FlowHeight;
+    Y += FlowHeight;
+  } else {
+    FlowHeight = 0;
+  }
 
   const int N = Rows.Count();
   std::vector<int> H(size_t(N), 0);
   bool Deeper = true;
+  TTrialPlacement Guess{!Trial, Y, Curs};
   for (int Level = 1; Deeper && Level <= N; ++Level) {
     Deeper = false;
     for (int R = 0; R + Level <= N; ++R) {
+      TTrialPlacement NoGuess;
       const int Tallest = Clamped(
           int64_t(Rows.Items(R)->RowHeightForSpan(Canvas, ColumnWidths.data(), CellSpacing, Level,
-                                                  Deeper)) +
+                                                  Deeper, Level == 1 ? Guess : NoGuess)) +
           CellSpacing);
       if (Level == 1) {
         H[size_t(R)] = Tallest;
+        Guess.RowTop = Clamped(int64_t(Guess.RowTop) + Tallest);
         continue;
       }
       int64_t S = 0;
@@ -192,15 +237,6 @@ int ThtmlTable::ComputeLayout(TCanvas* Canvas, int X, int Y, int HorzRef, int Ve
         H[size_t(R + Level - 1)] += Extra % Level;
       }
     }
-  }
-
-  int CaptionMax = 0;
-  if (CaptionOnTop) {
-    FlowHeight = Caption->Cell->ComputeLayout(Canvas, Y, FullWidth, AvailHeight, CaptionMax, Curs);
-    CaptionHeight = FlowHeight;
-    Y += FlowHeight;
-  } else {
-    FlowHeight = 0;
   }
 
   int64_t Sum = 0;

@@ -239,9 +239,14 @@ int InnermostLayouts(int Depth) {
 }
 
 TEST(TableLayout, NestedTablesAreLaidOutInLinearTime) {
-  // Each cell is laid out once on trial and once for good, at any depth: the inner
-  // tables learn their heights once and do not lay their cells out again on trial.
-  for (int Depth : {1, 2, 10, 30}) EXPECT_EQ(InnermostLayouts(Depth), 2) << Depth;
+  // Each cell is laid out at most once on trial and once for good, at any depth:
+  // the inner tables learn their heights once and do not lay their cells out
+  // again on trial.
+  for (int Depth : {1, 2, 10, 30}) {
+    const int Count = InnermostLayouts(Depth);
+    EXPECT_GE(Count, 1) << Depth;
+    EXPECT_LE(Count, 2) << Depth;
+  }
   // Laid out again, the page costs the same.
   TTablePage Page("<table><tr><td><table><tr><td>x</table></table>");
   int Count = 0;
