@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "html/core/free_list.h"
 #include "html/document/cells.h"
@@ -155,6 +156,12 @@ class TCellList : public TFreeList<TCellObj> {
                bool Border, TRegion* Gaps, int RowIndex);
 };
 
+// A cell of the grid with the column it starts in.
+struct TGridCell {
+  TCellObj* Cell;
+  int Column;
+};
+
 class ThtmlTable : public TSectionBase {
  public:
   // The style is not used: the table block holds the element's box.
@@ -222,6 +229,11 @@ class ThtmlTable : public TSectionBase {
   void CollectHeldObjects(THeldObjects& Held) const override;
 
  private:
+  // The cells of the grid (placeholders left out) in row order, left to right,
+  // ordered by column span: the order in which the column widths take them.
+  const std::vector<TGridCell>& CellsBySpan();
+  std::vector<TGridCell> FCellsBySpan;
+
   enum class TCaptionPart { None, Caption, Grid };
   // Where a point lies: in the caption, in the grid's span, or nowhere.
   TCaptionPart PartAt(int X, int Y) const;

@@ -41,30 +41,6 @@ bool HasPercent(const std::string& Text) {
   return Text.find('%') != std::string::npos;
 }
 
-// A cell together with the column it starts in, for the passes by span.
-struct TSpanEntry {
-  TCellObj* Cell;
-  int Column;
-};
-
-// Every cell of the grid (placeholders and covered positions left out), in row
-// order and left to right, ordered by column span: the passes by span visit it.
-std::vector<TSpanEntry> CellsBySpan(const TFreeList<TCellList>& Rows, int ColumnCount) {
-  std::vector<TSpanEntry> Out;
-  for (TCellList* Row : Rows)
-    for (int C = 0; C < Row->Count() && C < ColumnCount; ++C) {
-      TCellObj* Cell = Row->Items(C);
-      if (Cell && !Cell->IsPlaceholder()) Out.push_back({Cell, C});
-    }
-  const bool Spans = std::any_of(Out.begin(), Out.end(),
-                                 [](const TSpanEntry& E) { return E.Cell->ColSpan > 1; });
-  if (Spans)
-    std::stable_sort(Out.begin(), Out.end(), [](const TSpanEntry& A, const TSpanEntry& B) {
-      return A.Cell->ColSpan < B.Cell->ColSpan;
-    });
-  return Out;
-}
-
 void ContentWidths(TCanvas* Canvas, TCellObj& Cell, int Pad, int& Min, int& Max) {
   Cell.ContentWidths(Canvas, Min, Max);
   Min = Clamped(int64_t(Min) + Pad);
@@ -382,10 +358,24 @@ void ThtmlTable::BuildGrid() {
 
 // ---------------------------------------------------------------- column widths
 
+const std::vector<TGridCell>& ThtmlTable::CellsBySpan() {
+  if (!FCellsBySpan.empty() || !GridBuilt) return FCellsBySpan;
+  for (TCellList* Row : Rows)
+    for (int C = 0; C < Row->Count() && C < ColumnCount; ++C) {
+      TCellObj* Cell = Row->Items(C);
+      if (Cell && !Cell->IsPlaceholder()) FCellsBySpan.push_back({Cell, C});
+    }
+  std::stable_sort(FCellsBySpan.begin(), FCellsBySpan.end(),
+                   [](const TGridCell& A, const TGridCell& B) {
+                     return A.Cell->ColSpan < B.Cell->ColSpan;
+                   });
+  return FCellsBySpan;
+}
+
 void ThtmlTable::ColumnMinMax(TCanvas* Canvas, int& MinSum, int& MaxSum, int* Mins, int* Maxs) {
   std::fill(Mins, Mins + MaxTableColumns + 1, 0);
   std::fill(Maxs, Maxs + MaxTableColumns + 1, 0);
-  for (const TSpanEntry& E : CellsBySpan(Rows, ColumnCount)) {
+  for (const TGridCell& E : CellsBySpan()) {
     TCellObj& Cell = *E.Cell;
     const int Pad = CellSpacing + Cell.PadLeft + Cell.PadRight;
     int M = 0, X = 0;
@@ -451,7 +441,7 @@ void ThtmlTable::ColumnMinMaxPercent(TCanvas* Canvas, int& MinSum, int& MaxSum, 
   std::fill(Maxs, Maxs + MaxTableColumns + 1, 0);
   ColumnPercents.fill(0);
   int* Pct = ColumnPercents.data();
-  for (const TSpanEntry& E : CellsBySpan(Rows, ColumnCount)) {
+  for (const TGridCell& E : CellsBySpan()) {
     TCellObj& Cell = *E.Cell;
     int P = 0;
     if (Cell.WidthAttribute > 0) {
