@@ -187,6 +187,38 @@ TEST(TableLayout, TheReaderRecoversFromOpenMarkup) {
   }
 }
 
+TEST(TableLayout, AnErrorInsideATableKeepsTheRowsReadBefore) {
+  // The text ends inside a comment in the third cell: the rows closed before stay, the
+  // row and cell left open go, and the page is laid out and painted.
+  TTablePage Page(
+      "<p>before</p><table><tr><td>a<td>b</tr><tr><td><a name=\"open\" href=\"x.htm\">c</a> "
+      "<!-- never closed");
+  ThtmlTable* T = Page.Table();
+  ASSERT_NE(T, nullptr);
+  ASSERT_EQ(T->Rows.Count(), 1);
+  EXPECT_EQ(T->Rows.Items(0)->Count(), 2);
+  EXPECT_GT(Page.Height, 0);
+  Page.Paint(400, 200);
+  TUrlTarget* Link = nullptr;
+  TFormControlObj* Control = nullptr;
+  for (int Y = 0; Y < Page.Height; Y += 3) {
+    Page.Doc.LinkAt(platform::ScreenCanvas(), 10, Y, Link, Control);
+    delete Link;
+    Link = nullptr;
+  }
+}
+
+TEST(TableLayout, DeeplyNestedTablesStayWithinTheNestingLimit) {
+  std::string Html;
+  for (int I = 0; I < 400; ++I) Html += "<table border=1><tr><td>" + std::to_string(I) + "<td>";
+  TTablePage Page(Html + "core");
+  const size_t Depth = Page.Tables().size();
+  EXPECT_GT(Depth, 100u);
+  EXPECT_LE(Depth, size_t(MaxNestingDepth));
+  EXPECT_GT(Page.Height, 0);
+  Page.Paint(400, 300, 0);
+}
+
 TEST(TableLayout, HeadersAreCentredAndDataCellsLeftAligned) {
   TTablePage Page(
       "<table width=300 cellspacing=0 cellpadding=0><tr><th>ab<td>ab<td align=right>ab</table>",
