@@ -219,6 +219,39 @@ TEST(TableLayout, DeeplyNestedTablesStayWithinTheNestingLimit) {
   Page.Paint(400, 300, 0);
 }
 
+TEST(TableLayout, ATableFirstInAListItemGivesItsBottomAsTheFirstBaseline) {
+  TTablePage Page("<table cellspacing=0 cellpadding=0><tr><td>" + Box(30) + "text</table>");
+  ThtmlTable* T = Page.Table();
+  ASSERT_NE(T, nullptr);
+  // What a list item asks while its content is laid out; the text inside the
+  // table's cells leaves it alone.
+  int Baseline = 0;
+  Page.Doc.FirstBaselineSink = &Baseline;
+  Page.Layout(400);
+  EXPECT_EQ(Baseline, T->LayoutY + T->FlowHeight);
+  // A sink that holds a baseline already keeps it.
+  Baseline = 7;
+  Page.Layout(400);
+  EXPECT_EQ(Baseline, 7);
+  Page.Doc.FirstBaselineSink = nullptr;
+}
+
+TEST(TableLayout, NowrapCellsKeepTheirTextOnOneLine) {
+  const std::string Words = "many words that would wrap in a narrow room";
+  TTablePage Page("<table width=100><tr><td nowrap>" + Words + "<td>" + Words + "</table>" + Words,
+                  150);
+  ThtmlTable* T = Page.Table();
+  ASSERT_NE(T, nullptr);
+  auto LinesOf = [](TCellBasic* Cell) {
+    std::vector<TSection*> Texts = TextSections(Cell);
+    return Texts.empty() ? size_t(0) : Texts[0]->Lines.size();
+  };
+  EXPECT_EQ(LinesOf(CellAt(*T, 0, 0)->Cell.get()), 1u);
+  EXPECT_GT(LinesOf(CellAt(*T, 0, 1)->Cell.get()), 1u);
+  // The text after the table wraps again.
+  EXPECT_GT(Page.Texts().back()->Lines.size(), 1u);
+}
+
 TEST(TableLayout, HeadersAreCentredAndDataCellsLeftAligned) {
   TTablePage Page(
       "<table width=300 cellspacing=0 cellpadding=0><tr><th>ab<td>ab<td align=right>ab</table>",
