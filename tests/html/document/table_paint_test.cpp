@@ -159,6 +159,15 @@ TEST(TablePaint, CellsTileTheirBackgroundPictures) {
       {"not repeated", 40 + 5, 15, clWhite},
   };
   for (const Case& C : Cases) EXPECT_EQ(At(*Shot, C.X, C.Y), C.Colour) << C.What;
+
+  // The table's own picture tiles from its top-left corner, under its cells.
+  TBlockPage Tiled("<table background=\"tile.bmp\" cellspacing=4 cellpadding=0><tr><td>" +
+                       Box(40, 30) + "</table>",
+                   300, &Host);
+  auto Under = Tiled.Paint(300, 60);
+  EXPECT_EQ(At(*Under, 0, 0), kBlue);
+  EXPECT_EQ(At(*Under, 20, 10), kBlue);
+  EXPECT_EQ(At(*Under, 25, 15), kRed);
 }
 
 // A print copy of the page laid out and painted as the page of a printer: the
