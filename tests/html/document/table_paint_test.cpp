@@ -174,7 +174,8 @@ TEST(TablePaint, CellsTileTheirBackgroundPictures) {
 // page of PageHeight pixels that starts at Top.
 struct TPrintedPage {
   std::unique_ptr<TSectionList> Copy;
-  explicit TPrintedPage(TBlockPage& Page, int Width) {
+  explicit TPrintedPage(TBlockPage& Page, int Width, bool Backgrounds = false) {
+    Page.Doc.PrintBackgrounds = Backgrounds;
     Copy = std::make_unique<TSectionList>(&Page.Doc);
     Copy->IsPrintCopy = true;
     int MaxWidth = 0, Curs = 0;
@@ -184,11 +185,32 @@ struct TPrintedPage {
   int PageBreak(int Top, int PageHeight, int Width) {
     TBitmap Shot;
     Shot.SetSize(Width, PageHeight);
-    Copy->SetScrollTop(Top);
-    Copy->PaintContent(Shot.Canvas(), TRect{0, 0, Width, PageHeight}, 6000, 0, 0, 0, 0);
+    Paint(Shot, Top);
     return Copy->PageBreakY;
   }
+  void Paint(TBitmap& Shot, int Top) {
+    TCanvas* C = Shot.Canvas();
+    C->Brush()->Color = clWhite;
+    C->Brush()->Style = bsSolid;
+    C->FillRect(TRect{0, 0, Shot.Width(), Shot.Height()});
+    Copy->SetScrollTop(Top);
+    Copy->PaintContent(C, TRect{0, 0, Shot.Width(), Shot.Height()}, 6000, 0, 0, 0, 0);
+  }
 };
+
+TEST(TablePaint, PrintedCellsShowTheirColoursOnlyWhenAsked) {
+  TTablePage Page("<table cellspacing=4 cellpadding=0 bordercolor=#FF0000><tr><td bgcolor=#00FF00>" +
+                      Box(30, 20) + "</table>",
+                  200);
+  for (bool Backgrounds : {false, true}) {
+    TPrintedPage Printed(Page, 200, Backgrounds);
+    TBitmap Shot;
+    Shot.SetSize(200, 100);
+    Printed.Paint(Shot, 0);
+    EXPECT_EQ(At(Shot, 20, 14), Backgrounds ? kGreen : clWhite) << Backgrounds;
+    EXPECT_EQ(At(Shot, 2, 14), Backgrounds ? kRed : clWhite) << Backgrounds;
+  }
+}
 
 TEST(TablePaint, PrintingMovesTablesAndRowsThatWouldBeCutToTheNextPage) {
   const std::string Rows = "<tr><td>" + Box(30, 50) + "<tr><td>" + Box(30, 50) + "<tr><td>" +
