@@ -215,7 +215,9 @@ int ThtmlTable::ComputeLayout(TCanvas* Canvas, int X, int Y, int HorzRef, int Ve
   const int N = Rows.Count();
   std::vector<int> H(size_t(N), 0);
   bool Deeper = true;
-  TTrialPlacement Guess{!Trial, Y, Curs};
+  // Inside a trial too: the cells of an inner table then stand where their final
+  // layout puts them whenever the enclosing cell does.
+  TTrialPlacement Guess{true, Y, Curs};
   for (int Level = 1; Deeper && Level <= N; ++Level) {
     Deeper = false;
     for (int R = 0; R + Level <= N; ++R) {

@@ -317,8 +317,10 @@ TEST(TableLayout, NestedTablesAreLaidOutInLinearTime) {
   int Count = 0;
   CellAt(*Page.Tables().back(), 0, 0)->Cell->AddSection(new TCountingSection(&Page.Doc, &Count));
   Page.Layout(300);
+  const int Once = Count;
+  EXPECT_LE(Once, 2);
   Page.Layout(300);
-  EXPECT_EQ(Count, 4);
+  EXPECT_EQ(Count, 2 * Once);
 }
 
 TEST(TableLayout, QueriesFindTheCellUnderThePoint) {
