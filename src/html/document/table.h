@@ -102,6 +102,8 @@ class TCellObj {
   // depend on the room a layout gives.
   void ContentWidths(TCanvas* Canvas, int& Min, int& Max);
   void LayoutCell(TCanvas* Canvas, int Y, int& Curs, int Spacing);
+  // How far the last trial moved the position on: what the content holds.
+  int TrialAdvance() const { return FTrial.Advance; }
   void PaintCell(TCanvas* Canvas, const TRect& Clip, int X, int Y, int Spacing, bool Border,
                  TRegion* Gaps);
 

@@ -272,7 +272,14 @@ int ThtmlTable::ComputeLayout(TCanvas* Canvas, int X, int Y, int HorzRef, int Ve
       Cell->Height = Clamped(Spanned);
       Row->SpanHeight = std::max(Row->SpanHeight, Cell->Height);
     }
-    if (!Trial) Row->LayoutRow(Canvas, Y, Curs, CellSpacing);
+    if (!Trial) {
+      Row->LayoutRow(Canvas, Y, Curs, CellSpacing);
+    } else {
+      // The cells are not placed, but they hold what their trials found: the
+      // positions after the table are those the final layout will give.
+      for (TCellObj* Cell : *Row)
+        if (Cell && !Cell->Cell->Empty()) Curs += Cell->TrialAdvance();
+    }
     Y = Clamped(int64_t(Y) + H[size_t(R)]);
   }
   FlowHeight = Clamped(int64_t(FlowHeight) + CellSpacing);

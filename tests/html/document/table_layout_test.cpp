@@ -252,6 +252,40 @@ TEST(TableLayout, NowrapCellsKeepTheirTextOnOneLine) {
   EXPECT_GT(Page.Texts().back()->Lines.size(), 1u);
 }
 
+TEST(TableLayout, PositionsRunThroughNestedTablesInOrder) {
+  // The tallest cell stands where its trial put it and is not laid out again; the
+  // cells after an inner table still get the positions that follow it.
+  TTablePage Page(
+      "<table><caption>cap</caption><tr><td>one<td><table><tr><td>in1<td>in2<tr><td>in3"
+      "</table><td>after the inner table, a long text that is the tallest cell of the row "
+      "by far<tr><td>last</table>tail",
+      300);
+  ThtmlTable* T = Page.Table();
+  ASSERT_NE(T, nullptr);
+  Page.Paint(300, 400);
+  int Previous = -1;
+  for (const char* Word : {"cap", "one", "in1", "in2", "in3", "after", "last", "tail"}) {
+    const int Pos = Page.Doc.SearchText(0, Word, true);
+    ASSERT_GT(Pos, Previous) << Word;
+    char Ch = 0;
+    TObject* Obj = nullptr;
+    ASSERT_TRUE(Page.Doc.CharAt(Pos, Ch, Obj)) << Word;
+    EXPECT_EQ(Ch, Word[0]) << Word;
+    int X = 0, Y = 0;
+    EXPECT_TRUE(Page.Doc.PositionToXY(platform::ScreenCanvas(), Pos, X, Y)) << Word;
+    Previous = Pos;
+  }
+  // The cells' positions follow one another without gaps or overlaps.
+  int Next = CellAt(*T, 0, 0)->Cell->FirstPos;
+  for (TCellList* Row : T->Rows)
+    for (TCellObj* C : *Row) {
+      if (!C || C->Cell->Empty()) continue;
+      EXPECT_EQ(C->Cell->FirstPos, Next);
+      Next = C->Cell->FirstPos + C->Cell->PosCount;
+    }
+  EXPECT_EQ(T->FirstPos + T->PosCount, Next);
+}
+
 TEST(TableLayout, HeadersAreCentredAndDataCellsLeftAligned) {
   TTablePage Page(
       "<table width=300 cellspacing=0 cellpadding=0><tr><th>ab<td>ab<td align=right>ab</table>",
