@@ -31,9 +31,8 @@ std::string TablePage() {
       "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">"
       "</head><body>\r\n<table border=1 cellpadding=3 width=\"100%\">\r\n";
   for (int i = 1; i <= 200; ++i) {
-    html += "<tr><td>" + std::to_string(i) + "</td><td><p>" + row + " " + std::to_string(i) +
-            ". " + sentence + sentence + sentence + "<i>" + sentence.substr(0, 60) +
-            "</i></p></td>" +
+    html += "<tr><td>" + std::to_string(i) + "</td><td><p>" + row + " " + std::to_string(i) + ". " +
+            sentence + sentence + sentence + "<i>" + sentence.substr(0, 60) + "</i></p></td>" +
             "<td><table border=1><tr><td>\xE0</td><td>\xE1</td></tr>"
             "<tr><td>\xE2</td><td>\xE3</td></tr></table></td>"
             "<td width=20>" +
@@ -122,8 +121,8 @@ void BM_RelayoutNestedTables(benchmark::State& state) {
   bool wide = false;
   for (auto _ : state) {
     int maxWidth = 0, curs = 0;
-    benchmark::DoNotOptimize(doc.ComputeLayout(platform::ScreenCanvas(), 0, wide ? 2400 : 2200,
-                                               600, maxWidth, curs));
+    benchmark::DoNotOptimize(
+        doc.ComputeLayout(platform::ScreenCanvas(), 0, wide ? 2400 : 2200, 600, maxWidth, curs));
     wide = !wide;
   }
 }

@@ -124,10 +124,8 @@ int TTableBlock::ResolveContentWidth(TCanvas* Canvas, int W, int H, int AutoCoun
   if (!Table) return std::max(0, Box[piWidth]);
   Table->CellBackgroundColor = Background;
   Table->CellBackgroundGiven = Background != clNone && !BackgroundPicture;
-  const int64_t L =
-      int64_t(Box[piMarginLeft]) + Box[piPaddingLeft] + Box[piBorderLeftWidth];
-  const int64_t R =
-      int64_t(Box[piMarginRight]) + Box[piPaddingRight] + Box[piBorderRightWidth];
+  const int64_t L = int64_t(Box[piMarginLeft]) + Box[piPaddingLeft] + Box[piBorderLeftWidth];
+  const int64_t R = int64_t(Box[piMarginRight]) + Box[piPaddingRight] + Box[piBorderRightWidth];
   const int BoxWidth = Box[piWidth] == AutoLength ? 0 : Box[piWidth];
   const int Room = int(std::clamp<int64_t>(int64_t(W) - L - R, INT32_MIN / 2, INT32_MAX / 2));
   Table->Width = 0;

@@ -198,7 +198,8 @@ TCellList::TCellList(TAttributeList* Attributes, TProperties* Style) {
   }
   std::string Url;
   if (Style->BackgroundImageUrl(Url)) BackgroundName = Url == "none" ? std::string() : Url;
-  if (!BackgroundName.empty()) Style->BackgroundPlacement(Style->EmPixels, Style->ExPixels, Placement);
+  if (!BackgroundName.empty())
+    Style->BackgroundPlacement(Style->EmPixels, Style->ExPixels, Placement);
 }
 
 TCellList::TCellList(TSectionList* ADocument, const TCellList& Source)
@@ -365,10 +366,9 @@ const std::vector<TGridCell>& ThtmlTable::CellsBySpan() {
       TCellObj* Cell = Row->Items(C);
       if (Cell && !Cell->IsPlaceholder()) FCellsBySpan.push_back({Cell, C});
     }
-  std::stable_sort(FCellsBySpan.begin(), FCellsBySpan.end(),
-                   [](const TGridCell& A, const TGridCell& B) {
-                     return A.Cell->ColSpan < B.Cell->ColSpan;
-                   });
+  std::stable_sort(
+      FCellsBySpan.begin(), FCellsBySpan.end(),
+      [](const TGridCell& A, const TGridCell& B) { return A.Cell->ColSpan < B.Cell->ColSpan; });
   return FCellsBySpan;
 }
 

@@ -172,8 +172,8 @@ int TCellList::RowHeightForSpan(TCanvas* Canvas, const int* Widths, int Spacing,
     if (Cell->RowSpan == Level) {
       Cell->ContentHeight = Cell->TrialHeight(
           Canvas, Cell->Width - Cell->PadLeft - Cell->PadRight - Spacing, Spacing, Guess);
-      const int T = std::max(Cell->ContentHeight + Cell->PadTop + Cell->PadBottom,
-                             Cell->HeightAttribute);
+      const int T =
+          std::max(Cell->ContentHeight + Cell->PadTop + Cell->PadBottom, Cell->HeightAttribute);
       Result = std::max(Result, T);
     } else if (Cell->RowSpan > Level) {
       DeeperSpans = true;
@@ -336,9 +336,9 @@ void ThtmlTable::PaintTable(TCanvas* Canvas, const TRect& Clip, int X, int Y) {
   const int RowsTop = Y;
   std::unique_ptr<TRegion> Gaps;
   if (BorderColorGiven)
-    Gaps = std::make_unique<TRegion>(TRegion::FromRect(
-        TRect{GridX, std::max(Clip.Top - 1, RowsTop - S), GridX + GridWidth,
-              std::min(Clip.Bottom, RowsTop + RowsHeight - S)}));
+    Gaps = std::make_unique<TRegion>(
+        TRegion::FromRect(TRect{GridX, std::max(Clip.Top - 1, RowsTop - S), GridX + GridWidth,
+                                std::min(Clip.Bottom, RowsTop + RowsHeight - S)}));
   for (int R = 0; R < Rows.Count(); ++R)
     Y = Rows.Items(R)->PaintRow(Canvas, Clip, ColumnWidths.data(), GridX, Y, CellSpacing, Border,
                                 Gaps.get(), R);
@@ -384,8 +384,8 @@ int TCellList::PaintRow(TCanvas* Canvas, const TRect& Clip, const int* Widths, i
   return Result;
 }
 
-void TCellObj::PaintCell(TCanvas* Canvas, const TRect& Clip, int X, int Y, int Spacing,
-                         bool Border, TRegion* Gaps) {
+void TCellObj::PaintCell(TCanvas* Canvas, const TRect& Clip, int X, int Y, int Spacing, bool Border,
+                         TRegion* Gaps) {
   if (Cell->Empty()) return;
   TSectionList* Doc = Cell->Document;
   const int SY = Y - Doc->ScrollTop;
@@ -419,8 +419,8 @@ void TCellObj::PaintCell(TCanvas* Canvas, const TRect& Clip, int X, int Y, int S
   if (Border) {
     Canvas->Pen()->Width = 1;
     Canvas->Pen()->Style = psSolid;
-    DrawBevelBorder(Canvas, X + Spacing - 1, SY + Spacing - 1, X + Width, SY + Height, false,
-                    Print, Doc->BackgroundColor, Lo, Hi);
+    DrawBevelBorder(Canvas, X + Spacing - 1, SY + Spacing - 1, X + Width, SY + Height, false, Print,
+                    Doc->BackgroundColor, Lo, Hi);
   }
   if (Gaps) {
     const int B = Border ? 1 : 0;

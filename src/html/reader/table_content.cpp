@@ -12,8 +12,8 @@
 namespace {
 
 // What ends the content of a cell or a caption, and text met between cells.
-const TSymbolSet CellEndSymbols = {symEndTable, symTD,      symEndTD, symTR,      symEndTR,
-                                   symTH,       symEndTH,   symCaption, symEndCaption};
+const TSymbolSet CellEndSymbols = {symEndTable, symTD,    symEndTD,   symTR,        symEndTR,
+                                   symTH,       symEndTH, symCaption, symEndCaption};
 
 // VALIGN values are compared on this many characters.
 constexpr std::size_t MaxVAlignLength = 9;

@@ -43,9 +43,13 @@ TEST(TableGrid, SpansMakeARectangularGrid) {
       {"a column span leaves covered positions", "<tr><td colspan=2>a<td>b<td>c", "C.CC", {1}},
       {"COLSPAN 0 and 1 are one column", "<tr><td colspan=0>a<td colspan=1>b", "CC", {1}},
       {"a row span is cut to the rows below",
-       "<tr><td>a<td>b<tr><td rowspan=3>c<td>d<tr><td>e", "CC|CC|pC", {1, 2, 0}},
+       "<tr><td>a<td>b<tr><td rowspan=3>c<td>d<tr><td>e",
+       "CC|CC|pC",
+       {1, 2, 0}},
       {"a cell spanning both ways covers a rectangle",
-       "<tr><td rowspan=2 colspan=2>a<td>b<tr><td>c", "CpC|ppC", {2, 0}},
+       "<tr><td rowspan=2 colspan=2>a<td>b<tr><td>c",
+       "CpC|ppC",
+       {2, 0}},
       {"a cell before any row opens one", "<td>a<td>b<tr><td>c", "CC|C", {1, 1}},
       {"a short row is not filled up", "<tr><td>a<td>b<td>c<tr><td>d", "CCC|C", {1, 1}},
   };
@@ -138,19 +142,29 @@ TEST(TableGrid, ColumnWidths) {
     std::vector<int> Widths;
   } Cases[] = {
       {"pixel widths are taken as they are",
-       Table(Bare, "<tr><td width=100>a<td width=50>b"), 400, {100, 50}},
+       Table(Bare, "<tr><td width=100>a<td width=50>b"),
+       400,
+       {100, 50}},
       {"a pixel width counts spacing and padding too",
-       Table("cellspacing=2 cellpadding=3", "<tr><td width=100>a"), 400, {108}},
+       Table("cellspacing=2 cellpadding=3", "<tr><td width=100>a"),
+       400,
+       {108}},
       {"a percentage of a table with a width",
-       Table(std::string(Bare) + " width=400", "<tr><td width=\"50%\">a<td>b"), 800, {200, 200}},
+       Table(std::string(Bare) + " width=400", "<tr><td width=\"50%\">a<td>b"),
+       800,
+       {200, 200}},
       {"percentages of a table with a width, all of them",
-       Table(std::string(Bare) + " width=300", "<tr><td width=\"20%\">a<td width=\"80%\">b"), 800,
+       Table(std::string(Bare) + " width=300", "<tr><td width=\"20%\">a<td width=\"80%\">b"),
+       800,
        {60, 240}},
       {"a style width of 99% is a percentage",
-       Table(std::string(Bare) + " width=200", "<tr><td style=\"width:99%\">a<td>"), 800,
+       Table(std::string(Bare) + " width=200", "<tr><td style=\"width:99%\">a<td>"),
+       800,
        {198, 2}},
       {"empty columns share the room of a wide table",
-       Table(std::string(Bare) + " width=90", "<tr><td><td><td>"), 400, {30, 30, 30}},
+       Table(std::string(Bare) + " width=90", "<tr><td><td><td>"),
+       400,
+       {30, 30, 30}},
   };
   for (const Case& C : Cases) {
     TTablePage Page(C.Html, C.Room);
@@ -214,10 +228,14 @@ TEST(TableGrid, CellWidthsFromAttributesAndStyles) {
     int Width;
     bool Percent;
   } Cases[] = {
-      {"<td width=\"50%\">", 500, true},  {"<td width=120>", 120, false},
-      {"<td width=\"0%\">", 0, false},    {"<td width=\"150%\">", 0, false},
-      {"<td width=-5>", 0, false},         {"<td style=\"width:99%\">", 990, true},
-      {"<td style=\"width:100%\">", 0, false}, {"<td style=\"width:80px\">", 80, false},
+      {"<td width=\"50%\">", 500, true},
+      {"<td width=120>", 120, false},
+      {"<td width=\"0%\">", 0, false},
+      {"<td width=\"150%\">", 0, false},
+      {"<td width=-5>", 0, false},
+      {"<td style=\"width:99%\">", 990, true},
+      {"<td style=\"width:100%\">", 0, false},
+      {"<td style=\"width:80px\">", 80, false},
   };
   for (const Case& C : Cases) {
     TTablePage Page(Table("", "<tr>" + C.Cell + "a"));

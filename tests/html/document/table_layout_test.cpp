@@ -31,20 +31,27 @@ TEST(TableLayout, RowHeights) {
       {"rows take their tallest cell and the spacing",
        "<table cellspacing=2 cellpadding=3><tr><td>" + Box(20) + "<td>" + Box(30) + "<tr><td>" +
            Box(10) + "</table>",
-       {38, 18}, 58},
+       {38, 18},
+       58},
       {"a row span shares its extra height evenly",
        "<table cellspacing=0 cellpadding=0><tr><td rowspan=2>" + Box(140) + "<td>" + Box(20) +
            "<tr><td>" + Box(20) + "</table>",
-       {70, 70}, 140},
+       {70, 70},
+       140},
       {"an odd extra pixel goes to the lower row",
        "<table cellspacing=0 cellpadding=0><tr><td rowspan=2>" + Box(141) + "<td>" + Box(20) +
            "<tr><td>" + Box(20) + "</table>",
-       {70, 71}, 141},
+       {70, 71},
+       141},
       {"HEIGHT spreads over the rows, the last taking the rest",
        "<table height=201 cellspacing=2 cellpadding=0><tr><td>" + Box(20) + "<tr><td>" + Box(20) +
            "<tr><td>" + Box(20) + "<tr><td>" + Box(20) + "</table>",
-       {49, 49, 49, 52}, 201},
-      {"a cell's HEIGHT is a minimum", "<table cellspacing=0><tr><td height=50>x</table>", {50}, 50},
+       {49, 49, 49, 52},
+       201},
+      {"a cell's HEIGHT is a minimum",
+       "<table cellspacing=0><tr><td height=50>x</table>",
+       {50},
+       50},
       {"a table with HEIGHT and no rows", "<table height=100></table>", {}, 100},
       {"an empty table", "<table></table>", {}, 2},
       {"empty cells", "<table cellspacing=1 cellpadding=2><tr><td><td></table>", {5}, 6},
@@ -154,14 +161,20 @@ TEST(TableLayout, TheReaderRecoversFromOpenMarkup) {
     std::vector<std::string> Cells;  // text of each cell in grid order, rows with |
     int TextsBefore;                 // text sections of the body before the table
   } Cases[] = {
-      {"unclosed cells and rows", "<table><tr><td>a<td>b<tr><td>c</table>", {"a", "b", "|", "c"},
+      {"unclosed cells and rows",
+       "<table><tr><td>a<td>b<tr><td>c</table>",
+       {"a", "b", "|", "c"},
        0},
       {"a table never closed", "<p>x</p><table><tr><td>a<td>b", {"a", "b"}, 1},
       {"text between TR and TD goes before the table",
-       "<table><tr>lost text<td>a</table>", {"a"}, 1},
+       "<table><tr>lost text<td>a</table>",
+       {"a"},
+       1},
       {"tags between cells are dropped", "<table><tr><b><td>a</b><td>b</table>", {"a", "b"}, 0},
       {"a list left open in a cell ends with the cell",
-       "<table><tr><td><ul><li>a<td>b</table>", {"a", "b"}, 0},
+       "<table><tr><td><ul><li>a<td>b</table>",
+       {"a", "b"},
+       0},
   };
   for (const Case& C : Cases) {
     TTablePage Page(C.Html);

@@ -57,9 +57,8 @@ TEST(TablePaint, BackgroundsOfTablesRowsAndCells) {
 TEST(TablePaint, BordersAreBevelled) {
   // Spacing 2: the grid is 0..33 by 0..23 with one cell at 2..33 by 2..23; the
   // second, empty cell has no bevel of its own.
-  TTablePage Page("<table border=1 cellspacing=0 cellpadding=0><tr><td>" + Box(30, 20) +
-                      "<td></table>",
-                  400);
+  TTablePage Page(
+      "<table border=1 cellspacing=0 cellpadding=0><tr><td>" + Box(30, 20) + "<td></table>", 400);
   ThtmlTable* T = Page.Table();
   ASSERT_NE(T, nullptr);
   ASSERT_EQ(T->ColumnWidths[0], 32);
@@ -89,10 +88,10 @@ TEST(TablePaint, BordersAreBevelled) {
 
 TEST(TablePaint, TheBorderColourFillsTheGapsOnly) {
   // Spacing 4: cells at x 4..34 and 38..68, rows at y 4..24 and 28..48.
-  TTablePage Page("<table bordercolor=#FF0000 cellspacing=4 cellpadding=0><tr><td bgcolor=#00FF00>" +
-                      Box(30, 20) + "<td>" + Box(30, 20) + "<tr><td>" + Box(30, 20) +
-                      "<td></table>",
-                  400);
+  TTablePage Page(
+      "<table bordercolor=#FF0000 cellspacing=4 cellpadding=0><tr><td bgcolor=#00FF00>" +
+          Box(30, 20) + "<td>" + Box(30, 20) + "<tr><td>" + Box(30, 20) + "<td></table>",
+      400);
   ThtmlTable* T = Page.Table();
   ASSERT_NE(T, nullptr);
   auto Shot = Page.Paint(400, 100);
@@ -199,9 +198,10 @@ struct TPrintedPage {
 };
 
 TEST(TablePaint, PrintedCellsShowTheirColoursOnlyWhenAsked) {
-  TTablePage Page("<table cellspacing=4 cellpadding=0 bordercolor=#FF0000><tr><td bgcolor=#00FF00>" +
-                      Box(30, 20) + "</table>",
-                  200);
+  TTablePage Page(
+      "<table cellspacing=4 cellpadding=0 bordercolor=#FF0000><tr><td bgcolor=#00FF00>" +
+          Box(30, 20) + "</table>",
+      200);
   for (bool Backgrounds : {false, true}) {
     TPrintedPage Printed(Page, 200, Backgrounds);
     TBitmap Shot;
@@ -231,9 +231,8 @@ TEST(TablePaint, PrintingMovesTablesAndRowsThatWouldBeCutToTheNextPage) {
        Box(30, 120) + "<table cellspacing=0 cellpadding=0>" + Rows + Rows + "</table>", 300, 270},
       {"the row moves to the middle of the spacing above it",
        Box(30, 120) + "<table cellspacing=4 cellpadding=0>" + Rows + Rows + "</table>", 300, 284},
-      {"a table that fits stays", Box(30, 10) + "<table cellspacing=0 cellpadding=0>" + Rows +
-                                      "</table>",
-       300, 300},
+      {"a table that fits stays",
+       Box(30, 10) + "<table cellspacing=0 cellpadding=0>" + Rows + "</table>", 300, 300},
   };
   for (const Case& C : Cases) {
     TTablePage Page(C.Html, 200);
