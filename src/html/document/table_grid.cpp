@@ -41,6 +41,16 @@ bool HasPercent(const std::string& Text) {
   return Text.find('%') != std::string::npos;
 }
 
+void SumColumns(const int* Mins, const int* Maxs, int Count, int& MinSum, int& MaxSum) {
+  int64_t Lo = 0, Hi = 0;
+  for (int C = 0; C < Count; ++C) {
+    Lo += Mins[C];
+    Hi += Maxs[C];
+  }
+  MinSum = Clamped(Lo);
+  MaxSum = Clamped(Hi);
+}
+
 void ContentWidths(TCanvas* Canvas, TCellObj& Cell, int Pad, int& Min, int& Max) {
   Cell.ContentWidths(Canvas, Min, Max);
   Min = Clamped(int64_t(Min) + Pad);
@@ -403,13 +413,7 @@ void ThtmlTable::ColumnMinMax(TCanvas* Canvas, int& MinSum, int& MaxSum, int* Mi
     Widen(Mins, M);
     Widen(Maxs, X);
   }
-  int64_t Lo = 0, Hi = 0;
-  for (int C = 0; C < ColumnCount; ++C) {
-    Lo += Mins[C];
-    Hi += Maxs[C];
-  }
-  MinSum = Clamped(Lo);
-  MaxSum = Clamped(Hi);
+  SumColumns(Mins, Maxs, ColumnCount, MinSum, MaxSum);
 }
 
 void ThtmlTable::DistributeWidths(TCanvas* Canvas, int Available, bool Stretch, int* Mins,
@@ -516,13 +520,7 @@ void ThtmlTable::ColumnMinMaxPercent(TCanvas* Canvas, int& MinSum, int& MaxSum, 
         for (int I = C; I < End; ++I) Maxs[I] = Smax > 0 ? MulDiv(X, Maxs[I], Smax) : X / K;
     }
   }
-  int64_t Lo = 0, Hi = 0;
-  for (int C = 0; C < ColumnCount; ++C) {
-    Lo += Mins[C];
-    Hi += Maxs[C];
-  }
-  MinSum = Clamped(Lo);
-  MaxSum = Clamped(Hi);
+  SumColumns(Mins, Maxs, ColumnCount, MinSum, MaxSum);
 }
 
 void ThtmlTable::DistributePercentWidths(const int* Maxs, const int* Mins, int Target) {
@@ -681,14 +679,9 @@ void ThtmlTable::ComputeColumnWidths(TCanvas* Canvas, int Y, IndentManager* M) {
       }
       if (!PercentLeft || PW <= 0) break;
       if (PW + O <= A) {
-        int64_t Lo = 0, Hi = 0;
-        for (int C = 0; C < ColumnCount; ++C) {
+        for (int C = 0; C < ColumnCount; ++C)
           if (Pct[C] > 0) Mins[C] = Maxs[C] = MulDiv(A, Pct[C], PerMille);
-          Lo += Mins[C];
-          Hi += Maxs[C];
-        }
-        MinSum = Clamped(Lo);
-        MaxSum = Clamped(Hi);
+        SumColumns(Mins.data(), Maxs.data(), ColumnCount, MinSum, MaxSum);
         break;
       }
       for (int C = 0; C < ColumnCount; ++C)
