@@ -234,6 +234,8 @@ class THtmlReader : public THtmlTokenizer {
   void ParseAnchor();
   void ParseFontTag();
   void ParseHeading();
+  // IMG and PANEL: a picture or a panel on the current line.
+  void ParseImageOrPanel();
 
   // Tables (table_content.cpp).
   struct TTableState;

@@ -350,11 +350,14 @@ void THtmlReader::ParseInline() {
     case symWbr:
       if (CurSection != nullptr && NoWrapMode) CurSection->AppendChar(' ', TagPos);
       return NextToken();
+    case symImg:
+    case symPanel:
+      return ParseImageOrPanel();
     case symTable:
       return ParseTable();
     default:
-      // Pictures, panels, form controls, maps, rules, page breaks and PRE
-      // are passed over until their builders are in.
+      // Form controls, maps, rules, page breaks and PRE are passed over until
+      // their builders are in.
       return NextToken();
   }
 }
