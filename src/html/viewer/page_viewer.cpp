@@ -261,8 +261,6 @@ void TPageViewer::SetOnPanelDestroy(TPanelDestroyEvent Value) {
 }
 
 // Printing and finding are not built yet.
-void TPageViewer::PrintRange(int, int) {}
-
 bool TPageViewer::FindInPage(const std::string&, bool) {
   return false;
 }
