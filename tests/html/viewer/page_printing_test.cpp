@@ -18,6 +18,7 @@
 #include "platform/bitmap.h"
 #include "platform/code_page.h"
 #include "platform/controls.h"
+#include "platform/files.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -439,6 +440,26 @@ TEST_F(PrintRangeTest, PrintingWhileScrolledKeepsTheScreen) {
   EXPECT_EQ(differing, 0);
   // The paper starts at the top of the document.
   EXPECT_EQ(LinesByPage()[0].front(), 1);
+}
+
+TEST_F(PrintRangeTest, SamplePagePrintsOnOneSheet) {
+  const std::string page = platform::NameFromDisk(std::string(READER_SOURCE_DIR) +
+                                                  "/sample/data/data/Грибы/index2.htm");
+  viewer.OpenPage(page);
+  viewer.PrintRange(0, 1000);
+  ASSERT_EQ(PdfPages(pdf), 1);
+  const std::string text = PdfPageTexts(pdf).at(0);
+  for (const char* words : {"Пластинчатые грибы", "Лисичка", "Рыжик", "Правила сбора",
+                            "Переберите грибы в тот же день.", "Страница 1", "Подвал 1"})
+    EXPECT_EQ(Count(text, words), 1) << words;
+  EXPECT_EQ(PdfInfo(pdf, "Title"), "Грибы. Пластинчатые");
+  // The page's grey background stays on the screen: the paper is white around the text.
+  const TGreyPage sheet = RenderPage(pdf, 1, 60, folder.Path("sample"));
+  ASSERT_GT(sheet.Width, 0);
+  int white = 0;
+  for (unsigned char p : sheet.Pixels) white += p == 255;
+  EXPECT_GT(white, int(sheet.Pixels.size()) * 8 / 10);
+  EXPECT_FALSE(sheet.InkInRect(0, 0, 46, sheet.Height));
 }
 
 TEST_F(PrintRangeTest, TitleNamesTheJob) {
