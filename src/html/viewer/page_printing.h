@@ -18,8 +18,6 @@ class TPrinterCanvas : public TCanvas {
   explicit TPrinterCanvas(TvwPrinter* Printer) : vwPrinter(Printer) {}
   // Brings the printer to at least an information context and takes its context.
   void CreateHandle();
-  // Drawing needs a job: raises "Printer is not currently printing" outside one.
-  void Changing();
 
   TvwPrinter* vwPrinter;
 };

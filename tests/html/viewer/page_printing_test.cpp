@@ -298,11 +298,12 @@ class PrintRangeTest : public ::testing::Test {
     viewer.OnPrintHeader = [this](TObject*, TCanvas* canvas, int page, int w, int h, bool& stop) {
       headers.push_back({page, w, h});
       canvas->TextOut(100, h / 3, platform::Utf8ToBytes("Страница " + std::to_string(page)));
-      stop = page == stopAt;
+      if (page == stopAt) stop = true;
     };
-    viewer.OnPrintFooter = [this](TObject*, TCanvas* canvas, int page, int, int h, bool&) {
+    viewer.OnPrintFooter = [this](TObject*, TCanvas* canvas, int page, int, int h, bool& stop) {
       footers.push_back({page, 0, h});
       canvas->TextOut(100, h / 3, platform::Utf8ToBytes("Подвал " + std::to_string(page)));
+      if (page == footerStopAt) stop = true;
     };
   }
   void TearDown() override { unsetenv("READER_PRINT_TO_PDF"); }
@@ -336,6 +337,7 @@ class PrintRangeTest : public ::testing::Test {
   TPageViewer viewer{&form};
   std::vector<Event> headers, footers;
   int stopAt = -1;
+  int footerStopAt = -1;
   static constexpr int kThreePages = 80;
 };
 
@@ -414,13 +416,23 @@ TEST_F(PrintRangeTest, RangesOfPages) {
   EXPECT_FALSE(Exists(pdf + ".part"));
 }
 
-TEST_F(PrintRangeTest, HeaderHandlerStopsThePrint) {
+TEST_F(PrintRangeTest, HandlersStopThePrint) {
   viewer.OpenPage(LongPage(kThreePages));
-  stopAt = 1;
-  viewer.PrintRange(0, 1000);
-  EXPECT_EQ(PdfPages(pdf), 1);
-  EXPECT_EQ(viewer.PrintPageCounter(), 1);
-  EXPECT_EQ(footers.size(), 1u);
+  struct Case {
+    bool header;
+    int page;
+  };
+  for (const Case c : {Case{true, 1}, Case{false, 2}, Case{true, 3}}) {
+    headers.clear();
+    footers.clear();
+    stopAt = c.header ? c.page : -1;
+    footerStopAt = c.header ? -1 : c.page;
+    viewer.PrintRange(0, 1000);
+    // The page that stops the job is printed whole, and no sheet follows.
+    EXPECT_EQ(PdfPages(pdf), c.page) << c.header;
+    EXPECT_EQ(viewer.PrintPageCounter(), c.page) << c.header;
+    EXPECT_EQ(int(footers.size()), c.page) << c.header;
+  }
 }
 
 TEST_F(PrintRangeTest, PrintingWhileScrolledKeepsTheScreen) {
