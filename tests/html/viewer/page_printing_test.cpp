@@ -3,6 +3,7 @@
 // poppler's tools (text and rendered pixels).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -308,10 +309,11 @@ class PrintRangeTest : public ::testing::Test {
   }
   void TearDown() override { unsetenv("READER_PRINT_TO_PDF"); }
 
-  // A page of `lines` paragraphs of one line each.
+  // A page of one paragraph of `lines` lines, one under the other with no room between them,
+  // so that a page end anywhere but between two lines would cut one.
   std::string LongPage(int lines, const std::string& title = "Печать") {
-    std::string page = "<html><head><title>" + title + "</title></head><body>";
-    for (int i = 1; i <= lines; ++i) page += "<p>" + LineName(i) + "</p>\r\n";
+    std::string page = "<html><head><title>" + title + "</title></head><body><p>";
+    for (int i = 1; i <= lines; ++i) page += LineName(i) + "<br>\r\n";
     return folder.Write("long.htm", platform::Utf8ToBytes(page + "</body></html>"));
   }
 
@@ -338,7 +340,7 @@ class PrintRangeTest : public ::testing::Test {
   std::vector<Event> headers, footers;
   int stopAt = -1;
   int footerStopAt = -1;
-  static constexpr int kThreePages = 80;
+  static constexpr int kThreePages = 130;
 };
 
 TEST_F(PrintRangeTest, LongPageGoesOnPagesWithoutCuttingLines) {
@@ -348,7 +350,7 @@ TEST_F(PrintRangeTest, LongPageGoesOnPagesWithoutCuttingLines) {
   EXPECT_EQ(viewer.PrintPageCounter(), 3);
   const std::vector<std::vector<int>> pages = LinesByPage();
   ASSERT_EQ(pages.size(), 3u);
-  // Every line once, in order: a line cut by a page end would be printed on both pages.
+  // Every line once, in order: none lost or repeated where a page ends.
   int expected = 1;
   for (const auto& page : pages) {
     EXPECT_GE(page.size(), 10u);
@@ -387,6 +389,25 @@ TEST_F(PrintRangeTest, InkStaysInsideTheBandAndTheMargins) {
   EXPECT_FALSE(page.InkInRect(page.Width / 2, 0, page.Width, margin - 1));
   // The band begins with a whole line: ink right below its top edge.
   EXPECT_TRUE(page.InkInRect(margin, margin, page.Width - margin, margin + 30));
+  // Every line of the band is whole on its page: the runs of rows with ink, one per line, are
+  // all as high as each other, the first and last of each page too.
+  for (int p = 1; p <= 3; ++p) {
+    const TGreyPage sheet = RenderPage(pdf, p, 60, folder.Path("runs"));
+    std::vector<int> runs;
+    int run = 0;
+    for (int y = margin - 2; y < sheet.Height - margin + 2; ++y) {
+      if (sheet.InkInRect(margin, y, sheet.Width - margin, y + 1)) {
+        ++run;
+      } else if (run > 0) {
+        runs.push_back(run);
+        run = 0;
+      }
+    }
+    if (run > 0) runs.push_back(run);
+    ASSERT_GE(runs.size(), 10u) << p;
+    const auto [low, high] = std::minmax_element(runs.begin(), runs.end());
+    EXPECT_LE(*high - *low, 1) << "page " << p;
+  }
 }
 
 TEST_F(PrintRangeTest, RangesOfPages) {
