@@ -266,8 +266,11 @@ void TPageViewer::PrintRange(int FromPage, int ToPage) {
 
     int scrollWidth = 0;
     int curs = 0;
+    const size_t shownErrors = layout_errors_.size();
     const int docHeight =
         copy->ComputeLayout(canvas, 0, band.Width, band.Height, scrollWidth, curs);
+    // The copy's sections were laid out on the screen first, which told of their errors.
+    layout_errors_.resize(shownErrors);
     bool stop = false;
     int pageTop = 0;
     const int sheetHeight = ScreenUnits(sheet.PrintableHeight, yppi, sppi);
