@@ -127,10 +127,12 @@ void TvwPrinter::StartNextPage() {
 void TvwPrinter::EndJob() {
   CheckJobState(true);
   if (context_->InPage()) context_->EndPage();
-  if (!aborted_ && context_->InDocument()) context_->EndDoc();
+  const bool failed = !aborted_ && context_->InDocument() && !context_->EndDoc();
   printing_ = false;
   aborted_ = false;
   page_number_ = 0;
+  // A job whose output could not be placed did not print.
+  if (failed) throw EPrinter(kNotValid);
 }
 
 void TvwPrinter::CancelJob() {

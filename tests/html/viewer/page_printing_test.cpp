@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -255,11 +256,23 @@ TEST_F(PrinterTest, JobNameIsCutTo31Characters) {
 }
 
 TEST_F(PrinterTest, UnwritableFileIsAnInvalidPrinter) {
+  // The job cannot start in a missing folder.
   setenv("READER_PRINT_TO_PDF", folder.Path("no-such-folder/job.pdf").c_str(), 1);
   TvwPrinter printer;
   EXPECT_EQ(ErrorOf([&] { printer.BeginJob(); }), "Printer selected is not valid");
   EXPECT_FALSE(printer.Printing());
   EXPECT_EQ(printer.PageNumber(), 0);
+
+  // The finished file cannot take the place of a folder of that name.
+  const std::string taken = folder.Path("taken.pdf");
+  std::filesystem::create_directory(taken);
+  setenv("READER_PRINT_TO_PDF", taken.c_str(), 1);
+  TvwPrinter second;
+  second.BeginJob();
+  EXPECT_EQ(ErrorOf([&] { second.EndJob(); }), "Printer selected is not valid");
+  EXPECT_FALSE(second.Printing());
+  EXPECT_TRUE(std::filesystem::is_directory(taken));
+  EXPECT_FALSE(Exists(taken + ".part"));
 }
 
 TEST_F(PrinterTest, SharedPrinterIsMadeOnceAndReplaced) {
