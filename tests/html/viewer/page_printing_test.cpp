@@ -505,7 +505,13 @@ TEST_F(PrintRangeTest, SamplePagePrintsOnOneSheet) {
   int white = 0;
   for (unsigned char p : sheet.Pixels) white += p == 255;
   EXPECT_GT(white, int(sheet.Pixels.size()) * 8 / 10);
+  // Lines as wide as the band end inside it, as they were measured.
   EXPECT_FALSE(sheet.InkInRect(0, 0, 46, sheet.Height));
+  EXPECT_FALSE(sheet.InkInRect(sheet.Width - 46, 0, sheet.Width, sheet.Height));
+  int right = 0;
+  for (int x = 0; x < sheet.Width; ++x)
+    if (sheet.InkInRect(x, 47, x + 1, sheet.Height - 47)) right = x;
+  EXPECT_GT(right, sheet.Width - 120) << right;
 }
 
 TEST_F(PrintRangeTest, TitleNamesTheJob) {
