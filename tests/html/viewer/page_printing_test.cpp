@@ -384,6 +384,27 @@ TEST_F(PrintRangeTest, LongPageGoesOnPagesWithoutCuttingLines) {
   EXPECT_NEAR(footers[0].h, 76, 1);
 }
 
+TEST_F(PrintRangeTest, TableRowsGoOnPagesOnceEach) {
+  std::string page = "<html><body><p>" + LineName(1) + "</p><table border=1 cellpadding=4>";
+  for (int i = 1; i <= 90; ++i) {
+    char row[160];
+    std::snprintf(row, sizeof row, "<tr><td>Ряд%02d</td><td>ячейка<br>в две строки</td></tr>\r\n",
+                  i);
+    page += row;
+  }
+  viewer.OpenPage(folder.Write("table.htm", platform::Utf8ToBytes(page + "</table></body>")));
+  viewer.PrintRange(0, 1000);
+  const std::vector<std::string> texts = PdfPageTexts(pdf);
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(int(texts.size()), PdfPages(pdf));
+  int expected = 1;
+  for (const std::string& text : texts) {
+    for (size_t at = text.find("Ряд"); at != std::string::npos; at = text.find("Ряд", at + 1))
+      EXPECT_EQ(std::atoi(text.c_str() + at + std::string("Ряд").size()), expected++);
+  }
+  EXPECT_EQ(expected, 91);
+}
+
 TEST_F(PrintRangeTest, InkStaysInsideTheBandAndTheMargins) {
   viewer.OpenPage(LongPage(kThreePages));
   viewer.PrintRange(0, 1000);
