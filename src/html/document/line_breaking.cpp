@@ -246,6 +246,8 @@ void TSection::FinishLine(TCanvas* canvas, LayoutState& state, int k) {
       break;
   }
   line.LineWidth = R - L;
+  // Painting places the line again; until then hit tests find it where layout put it.
+  line.DrawnX = state.X + line.LineIndent;
   const int total = line.TotalHeight();
   line.DrawnHeight = std::max(total, state.FloatHeight);
   state.Start += k;
@@ -327,7 +329,8 @@ int TSection::ComputeLayout(TCanvas* canvas, int x, int y, int horzRef, int vert
     }
     const char lastFit = TextBuffer[size_t(start + k - 1)];
     if (lastFit == LineBreakMarker || lastFit == ' ') {
-      while (start + k < length && TextBuffer[size_t(start + k)] == ' ') ++k;
+      // Preformatted text keeps the blanks that start its next line.
+      while (!Preformatted && start + k < length && TextBuffer[size_t(start + k)] == ' ') ++k;
       FinishLine(canvas, state, k);
       continue;
     }

@@ -32,11 +32,14 @@ void RemoveAll(TPtrList<T>* List, const std::vector<const T*>& Items) {
   List->RemoveIf([&](T* Item) { return Set.count(Item) != 0; });
 }
 
-// Where the document reaches into pictures, panels and form controls. They
-// do not host window controls or animate on hover yet, so the looks are
-// kept in their own fields until they do.
-void ToggleHoverAnimation(TImageObj* Image, bool Hover) {}
-void HidePanel(TPanelObj* Panel) {}
+// Where the document reaches into form controls. They do not host window
+// controls yet, so the looks are kept in their own fields until they do.
+void ToggleHoverAnimation(TImageObj* Image, bool Hover) {
+  Image->ToggleHoverAnimation(Hover);
+}
+void HidePanel(TPanelObj* Panel) {
+  Panel->HidePanel();
+}
 bool HostedControlFocused(const TFormControlObj* Control) {
   return false;
 }
@@ -119,8 +122,9 @@ void TSectionList::ClearDocument() {
   }
   BackgroundPicture = nullptr;
   BackgroundMask = nullptr;
-  if (BackgroundFetched && !BackgroundImageName.empty() && ImageCache)
-    ImageCache->ReleaseUse(BackgroundImageName);
+  if (!BackgroundUseKey.empty() && ImageCache) ImageCache->ReleaseUse(BackgroundUseKey);
+  BackgroundUseKey.clear();
+  BackgroundOwned.reset();
   BackgroundImageName.clear();
   BackgroundFetched = false;
   Forms->Clear();

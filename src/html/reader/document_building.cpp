@@ -66,11 +66,6 @@ void THtmlReader::StartSection(TAttributeList* Attributes) {
   CurSection->NoWrapMode = NoWrapMode;
 }
 
-void THtmlReader::StartPreformattedSection() {
-  // Plain text reads into ordinary sections until the preformatted kind is in.
-  StartSection(nullptr);
-}
-
 void THtmlReader::AppendTextRun(const TokenObj& Token) {
   if (CurSection == nullptr) return;
   TokenObj run = Token;
@@ -156,11 +151,7 @@ void THtmlReader::IdAttributeRead(const std::string& Name, int Pos) {
 
 void THtmlReader::SetDocumentBackground(const std::string& ImageName, bool HasColor, TColor Color) {
   if (DocList == nullptr) return;
-  if (!ImageName.empty()) {
-    DocList->BackgroundPicture = nullptr;
-    DocList->BackgroundImageName = ImageName;
-    DocList->BackgroundFetched = false;
-  }
+  if (!ImageName.empty()) DocList->SetBackgroundImageName(ImageName);
   if (HasColor) DocList->SetBackgroundColor(Color);
 }
 

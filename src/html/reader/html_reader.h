@@ -112,7 +112,7 @@ class THtmlReader : public THtmlTokenizer {
   void FinishSection();
   // Start a section in CurCell for the top style, with the current link target.
   void StartSection(TAttributeList* Attributes);
-  // Start a section of the preformatted kind (plain text).
+  // Start a preformatted section in CurCell for the top style (PRE, plain text).
   void StartPreformattedSection();
   // Appends a run of text to CurSection.
   void AppendTextRun(const TokenObj& Token);
@@ -226,6 +226,21 @@ class THtmlReader : public THtmlTokenizer {
   void ParseAnchor();
   void ParseFontTag();
   void ParseHeading();
+  // An A tag's HREF and NAME, without reading on.
+  void ApplyAnchorTag();
+
+  // PRE, HR and PAGE (pre_content.cpp).
+  struct TPreState;
+  void ParsePre();
+  bool PreTag(TPreState& State);
+  void FlushPending(TPreState& State);
+  void FinishPreSection(TPreState& State);
+  void ClosePreParagraph(TPreState& State);
+  void ClosePreForm(TPreState& State);
+  void ParseRule();
+  void ParsePageBreak();
+  // IMG and PANEL: a picture or a panel on the current line.
+  void ParseImageOrPanel();
 
   THtmlReaderHost FNoHost;
   THtmlReaderHost* FHost;

@@ -96,6 +96,11 @@ void THtmlReader::RegisterAnchorName(const std::string& Value) {
 }
 
 void THtmlReader::ParseAnchor() {
+  ApplyAnchorTag();
+  NextToken();
+}
+
+void THtmlReader::ApplyAnchorTag() {
   PushElement("a");
   TakeTopBackground();
   std::string target;
@@ -122,7 +127,6 @@ void THtmlReader::ParseAnchor() {
       RegisterAnchorName(attr->Value);
     }
   }
-  NextToken();
 }
 
 void THtmlReader::ParseFontTag() {
@@ -347,12 +351,21 @@ void THtmlReader::ParseInline() {
     case symEndNoBr:
       SetNoWrapMode(CurSymbol == symNoBr);
       return NextToken();
+    case symHR:
+      return ParseRule();
+    case symPre:
+      return ParsePre();
+    case symPage:
+      return ParsePageBreak();
     case symWbr:
       if (CurSection != nullptr && NoWrapMode) CurSection->AppendChar(' ', TagPos);
       return NextToken();
+    case symImg:
+    case symPanel:
+      return ParseImageOrPanel();
     default:
-      // Pictures, panels, form controls, maps, rules, page breaks, PRE and
-      // TABLE are passed over until their builders are in.
+      // Form controls, maps and TABLE are passed over until their builders
+      // are in.
       return NextToken();
   }
 }

@@ -285,14 +285,12 @@ void TPageViewer::PrintRange(int FromPage, int ToPage) {
     const int bandBottom = band.Top + band.Height;
 
     while (print_page_counter_ <= ToPage && !stop) {
-      copy->SetScrollTop(pageTop - band.Top);
       screenUnits();
       canvas->SetWindowOrgEx(0, 0);
       canvas->SelectClipRgn(&clip);
       const bool onPaper = print_page_counter_ >= FromPage;
       // Off the paper the painting only finds where the page ends.
-      copy->PaintContent(canvas, bandRect, band.Width,
-                         onPaper ? band.Left : band.Left + 3 * band.Width, 0, 0, 0);
+      copy->PrintPage(canvas, pageTop, bandRect, onPaper ? band.Left : band.Left + 3 * band.Width);
       // A break that gains nothing (a line taller than the band) would print this band for
       // ever: the page takes the whole band instead.
       if (copy->PageBreakY <= pageTop) copy->PageBreakY = pageTop + band.Height;

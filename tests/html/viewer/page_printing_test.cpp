@@ -405,6 +405,19 @@ TEST_F(PrintRangeTest, TableRowsGoOnPagesOnceEach) {
   EXPECT_EQ(expected, 91);
 }
 
+TEST_F(PrintRangeTest, PageTagEndsThePrintedPage) {
+  std::string page = "<html><body><p>";
+  for (int i = 1; i <= 40; ++i) page += LineName(i) + (i == 10 ? "<page>" : "<br>\r\n");
+  viewer.OpenPage(folder.Write("breaks.htm", platform::Utf8ToBytes(page + "</body></html>")));
+  viewer.PrintRange(0, 1000);
+  const std::vector<std::vector<int>> pages = LinesByPage();
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].size(), 10u);
+  EXPECT_EQ(pages[0].back(), 10);
+  EXPECT_EQ(pages[1].front(), 11);
+  EXPECT_EQ(pages[1].back(), 40);
+}
+
 TEST_F(PrintRangeTest, InkStaysInsideTheBandAndTheMargins) {
   viewer.OpenPage(LongPage(kThreePages));
   viewer.PrintRange(0, 1000);
