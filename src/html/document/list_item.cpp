@@ -110,9 +110,13 @@ TBlockLI::TBlockLI(TSectionList* ADocument, TProperties* Style, TCellBasic* AOwn
   MarkerKind = BulletForList(ListSymbol, Plain, TypeChar, ListKind);
   if (ListKind == lkOrphan) {
     // The disc of an item outside any list sits in a margin of its own.
-    TPropertyValue& Left = StyleValues[piMarginLeft];
-    if (Left.IsInteger() && (Left.AsInteger() == UnsetLength || Left.AsInteger() == 0))
-      Left = TPropertyValue::Integer(OrphanItemIndent);
+    const TPropertyValue& Left = BoxValues()[piMarginLeft];
+    if (Left.IsInteger() && (Left.AsInteger() == UnsetLength || Left.AsInteger() == 0)) {
+      // The values may be shared with other boxes: the item takes a copy of its own.
+      TBoxValueArray Values = BoxValues();
+      Values[piMarginLeft] = TPropertyValue::Integer(OrphanItemIndent);
+      StyleValues = std::make_shared<const TBoxValueArray>(Values);
+    }
   }
   if (Style) {
     // A list-style-type of the item, its own or inherited from the list, decides over

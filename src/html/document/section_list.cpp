@@ -142,6 +142,7 @@ void TSectionList::ClearDocument() {
   Panels->Clear();
   if (!IsPrintCopy && Styles) Styles->Clear();
   TFreeList<TSectionBase>::Clear();
+  RecentBoxValues.clear();
 }
 
 void TSectionList::SetDefaults(const std::string& FontName, const std::string& FixedName,
@@ -191,6 +192,7 @@ void TSectionList::ReportLayoutError(const std::string& Message) {
 int TSectionList::ComputeLayout(TCanvas* Canvas, int Y, int Width, int Height, int& MaxWidth,
                                 int& Curs) {
   RunAnimationClock(false);
+  ++LayoutPass;
   for (ThtmlForm* Form : *Forms) Form->AdjustControls(Canvas);
   int Result = TCell::ComputeLayout(Canvas, Y, Width, Height, MaxWidth, Curs);
   for (TGIFImage* Picture : *AnimatedImages) {

@@ -31,6 +31,7 @@ class TCellBasic;
 class TSection;
 class TSectionList;
 class TStyleList;
+class TTableBlock;
 
 // What one read produced besides the document.
 struct THtmlReadResult {
@@ -48,6 +49,12 @@ constexpr int MaxNestingDepth = 200;
 
 // What a paragraph may contain (inline_content.cpp).
 extern const TSymbolSet InlineSymbols;
+
+// Largest page file read. Reference books never need more, and a page costs
+// several times its size once it is built and laid out.
+constexpr std::uint64_t MaxPageBytes = 32u << 20;
+// What refusing a larger page says.
+std::string PageTooLargeMessage(const std::string& FileName);
 
 // A plain-text line is handed to its section in pieces of at most this many
 // characters.
@@ -70,8 +77,12 @@ class THtmlReader : public THtmlTokenizer {
 
   // ---- the style stack (style_stack.cpp)
   TPropStack StyleStack;
-  void PushProperties(const std::string& TagName, const std::string& Class, const std::string& Id,
-                      const TProperties* InlineStyle, const char* PseudoClass = nullptr);
+  // Pushes the element's entry and returns it for the element's own
+  // attributes. Past the depth limit the entry is not kept: what is returned
+  // then belongs to no element, so the attributes reach no open element.
+  TProperties* PushProperties(const std::string& TagName, const std::string& Class,
+                              const std::string& Id, const TProperties* InlineStyle,
+                              const char* PseudoClass = nullptr);
   void PushLinkProperties(const std::string& TagName, const std::string& Class,
                           const std::string& Id, const TProperties* InlineStyle);
   void PopTopProperties();
@@ -84,8 +95,12 @@ class THtmlReader : public THtmlTokenizer {
   // The lower-case ALIGN value of the current tag when it is left, center or
   // right; empty otherwise.
   std::string AlignAttribute() const;
-  // The ALIGN value into the top entry's text-align, unless CSS set it.
+  // The ALIGN value into the text-align of the element pushed last, unless
+  // CSS set it.
   void ApplyAlignAttribute();
+  // The entry of the element pushed last (see PushProperties), or the top
+  // entry once an entry has been popped since.
+  TProperties* PushedProp() const;
 
   // ---- document building (document_building.cpp)
   TSectionList* DocList = nullptr;
@@ -118,8 +133,9 @@ class THtmlReader : public THtmlTokenizer {
   void StartSection(TAttributeList* Attributes);
   // Start a preformatted section in CurCell for the top style (PRE, plain text).
   void StartPreformattedSection();
-  // Appends a run of text to CurSection.
-  void AppendTextRun(const TokenObj& Token);
+  // Appends a run of text to CurSection, which may take blanks off the token's
+  // front: the token is not copied.
+  void AppendTextRun(TokenObj& Token);
   // Frees CurSection without adding it, leaving nothing in the document's
   // lists that points into it.
   void DropOpenSection();
@@ -173,6 +189,12 @@ class THtmlReader : public THtmlTokenizer {
   void ParseListItem(THtmlSymbol ListSym, THtmlSymbol ItemSym, int32_t Number, char TypeChar,
                      bool Plain, const TSymbolSet& Terminators);
 
+  // ---- tables (table_content.cpp)
+  // TABLE with its rows, cells and caption; reads on past its end tag.
+  void ParseTable();
+  // The lower-case VALIGN of the current tag as a cell alignment, else Default.
+  uint8_t VAlignAttribute(uint8_t Default) const;
+
  protected:
   bool HandlesIncludes() const override;
   void IncludeRequest(const std::string& Command, TStringList* Params, const char*& Buffer,
@@ -195,6 +217,8 @@ class THtmlReader : public THtmlTokenizer {
   using TBodyHandler = void (THtmlReader::*)(const TSymbolSet& Terminators);
   using TBodyHandlers = std::array<TBodyHandler, HtmlSymbolCount>;
   static TBodyHandlers MakeBodyHandlers();
+
+  TProperties* PushEntry(std::unique_ptr<TProperties> Entry);
 
   // Entry points and the page's lifetime (html_reader.cpp).
   THtmlReadResult ParseHtmlText(TSectionList* Document, TBufferMode Mode,
@@ -256,6 +280,21 @@ class THtmlReader : public THtmlTokenizer {
   void ParsePageBreak();
   // IMG and PANEL: a picture or a panel on the current line.
   void ParseImageOrPanel();
+
+  // The entry the last push made, until an entry is popped; and the entry of a
+  // push refused at the depth limit, which belongs to no element.
+  TProperties* FLastPushed = nullptr;
+  std::unique_ptr<TProperties> FRefusedEntry;
+  // Tables (table_content.cpp).
+  struct TTableState;
+  void EndTableCell(TTableState& Table);
+  void EndTableRow(TTableState& Table);
+  void ParseTableCell(TTableState& Table);
+  void ParseTableRow(TTableState& Table);
+  void ParseTableCaption(TTableState& Table);
+  void ParseTextBetweenCells(TTableState& Table);
+  void DiscardOpenCells(TTableState& Table);
+  void CloseTable(TTableState& Table, std::unique_ptr<TTableBlock>& Block, bool SavedNoWrap);
 
   THtmlReaderHost FNoHost;
   THtmlReaderHost* FHost;

@@ -58,7 +58,7 @@ void THtmlReader::PushElement(const std::string& TagName) {
 }
 
 void THtmlReader::TakeTopBackground() {
-  if (TProperties* top = TopProp()) top->TakeBackgroundColor();
+  if (TProperties* entry = PushedProp()) entry->TakeBackgroundColor();
 }
 
 // B, I, SPAN and the like, with their end tags.
@@ -207,9 +207,8 @@ bool THtmlReader::ApplyFontAttributes(THtmlSymbol Sym, bool InsidePre) {
       face = attr->Value.substr(0, MaxFontFaceLength);
     }
   }
-  PushProperties("font", std::string(), std::string(), nullptr);
+  TProperties* top = PushProperties("font", std::string(), std::string(), nullptr);
   if (level == 0 && !hasColor && face.empty()) return false;
-  TProperties* top = TopProp();
   top->TakeBackgroundColor();
   if (hasColor)
     top->AssignOnce(TPropertyValue::Integer(static_cast<std::int32_t>(color | PaletteRgbFlag)),
@@ -236,8 +235,8 @@ void THtmlReader::ParseParagraph(const TSymbolSet& Terminators) {
     SkipBlanks();
     NextToken();
   }
-  PushProperties("p", tag.Class, tag.Id, tag.Style.get());
-  if (!tag.Align.empty()) TopProp()->AssignOnce(TPropertyValue::Text(tag.Align), piTextAlign);
+  TProperties* entry = PushProperties("p", tag.Class, tag.Id, tag.Style.get());
+  if (!tag.Align.empty()) entry->AssignOnce(TPropertyValue::Text(tag.Align), piTextAlign);
   TCellBasic* holder = OpenBlock();
   while (!Terminators.Contains(CurSymbol) && InlineSymbols.Contains(CurSymbol)) {
     if (CurSymbol == symUnknownTag)
@@ -364,9 +363,10 @@ void THtmlReader::ParseInline() {
     case symImg:
     case symPanel:
       return ParseImageOrPanel();
+    case symTable:
+      return ParseTable();
     default:
-      // Form controls, maps and TABLE are passed over until their builders
-      // are in.
+      // Form controls and maps are passed over until their builders are in.
       return NextToken();
   }
 }

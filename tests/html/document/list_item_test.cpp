@@ -484,6 +484,21 @@ TEST(ListPaint, MarkersFollowTheFirstLineOfTheirItem) {
   }
 }
 
+TEST(ListPaint, AnItemThatStartsWithATableHasItsMarkerOnTheTablesBottom) {
+  TBlockPage Page(
+      "<ul><li><table border=1><tr><td>Cell<br>two<br>three</td></tr></table>after</ul>", 300);
+  const TBlockLI& Item = *Items(Page).at(0);
+  TSectionBase* Table = nullptr;
+  for (TBlock* B : Page.Blocks())
+    if (B->IsTableBlock()) Table = B;
+  ASSERT_NE(Table, nullptr);
+  EXPECT_EQ(Item.FirstLineY, Table->LayoutY + Table->FlowHeight);
+  auto Shot = Page.Paint(300, 150);
+  const TInk Ink = InkIn(*Shot, 0, 0, Item.ContentLeft, 150);
+  ASSERT_FALSE(Ink.Empty());
+  EXPECT_EQ(Ink.Bottom, Item.FirstLineY - 2);
+}
+
 TEST(ListPaint, NestingFiveDeep) {
   TBlockPage Page(
       "<ul><li>one<ul><li>two<ul><li>three<ul><li>four<ul><li>five</ul></ul></ul></ul></ul>", 400);
