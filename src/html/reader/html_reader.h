@@ -182,8 +182,9 @@ class THtmlReader : public THtmlTokenizer {
 
   // ---- lists (list_content.cpp)
   // OL, UL, DIR, MENU, DL, ADDRESS or BLOCKQUOTE; returns with the list's end tag
-  // (or whatever stopped it) current, for the caller to read past.
-  void ParseList(THtmlSymbol ListSym, const TSymbolSet& Terminators);
+  // (or whatever stopped it) current. True when the caller is to read past it: the
+  // list's own end tag, but not a symbol that ends the enclosing content.
+  bool ParseList(THtmlSymbol ListSym, const TSymbolSet& Terminators);
   // LI, DD or DT in a list of the kind ListSym (symOrphanItem outside any list);
   // leaves the token that ended it current.
   void ParseListItem(THtmlSymbol ListSym, THtmlSymbol ItemSym, int32_t Number, char TypeChar,

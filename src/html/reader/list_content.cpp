@@ -59,9 +59,9 @@ int32_t StartNumber(const TAttribute& Attr) {
 
 }  // namespace
 
-void THtmlReader::ParseList(THtmlSymbol ListSym, const TSymbolSet& Terminators) {
+bool THtmlReader::ParseList(THtmlSymbol ListSym, const TSymbolSet& Terminators) {
   // Too deep: the caller reads past the start tag as if it were not there.
-  if (TNestingGuard::Full(*this)) return;
+  if (TNestingGuard::Full(*this)) return true;
   TNestingGuard guard(*this);
   int32_t number = 1;
   char type = '1';
@@ -91,7 +91,7 @@ void THtmlReader::ParseList(THtmlSymbol ListSym, const TSymbolSet& Terminators) 
   if (ListCloseSymbols.Contains(CurSymbol)) {
     PopPropertiesFor(tag);
     CurCell = holder;
-    return;
+    return true;
   }
   const THtmlSymbol endSym = EndSymbolOf(ListSym);
   while (CurSymbol != endSym && CurSymbol != symEof) {
@@ -104,8 +104,7 @@ void THtmlReader::ParseList(THtmlSymbol ListSym, const TSymbolSet& Terminators) 
       ParseListItem(ListSym, sym, number, type, plain, Terminators);
       if (number < INT32_MAX) ++number;
     } else if (ListStartSymbols.Contains(sym) || sym == symAddress || sym == symBlockQuote) {
-      ParseList(sym, Terminators);
-      NextToken();
+      if (ParseList(sym, Terminators)) NextToken();
     } else if (sym == symCenter || sym == symDiv || sym == symForm) {
       if (Terminators.Contains(sym)) break;
       ParseBody(ListBlockSymbols + Terminators);
@@ -122,6 +121,8 @@ void THtmlReader::ParseList(THtmlSymbol ListSym, const TSymbolSet& Terminators) 
   DropLastBottomMargin(CurCell);
   PopPropertiesFor(tag);
   CurCell = holder;
+  // What ended the enclosing content (a TD, an end DIV) stays for it to see.
+  return CurSymbol == endSym || CurSymbol == symEof;
 }
 
 void THtmlReader::ParseListItem(THtmlSymbol ListSym, THtmlSymbol ItemSym, int32_t Number,
@@ -150,9 +151,9 @@ void THtmlReader::ParseListItem(THtmlSymbol ListSym, THtmlSymbol ItemSym, int32_
     } else if (ItemInlineSymbols.Contains(sym)) {
       ParseInline();
     } else if (ListStartSymbols.Contains(sym)) {
-      ParseList(sym, Terminators);
+      const bool readPast = ParseList(sym, Terminators);
       DropLastBottomMargin(CurCell);
-      NextToken();
+      if (readPast) NextToken();
     } else if (sym == symAddress || sym == symBlockQuote || sym == symCenter || sym == symForm ||
                sym == symDiv) {
       if (Terminators.Contains(sym)) break;
@@ -170,8 +171,7 @@ void THtmlReader::ParseListItem(THtmlSymbol ListSym, THtmlSymbol ItemSym, int32_
 }
 
 void THtmlReader::ListElement(const TSymbolSet& Terminators) {
-  ParseList(CurSymbol, Terminators);
-  NextToken();
+  if (ParseList(CurSymbol, Terminators)) NextToken();
 }
 
 void THtmlReader::StrayListItem(const TSymbolSet& Terminators) {
