@@ -25,28 +25,28 @@ uint8_t BulletForList(THtmlSymbol ListSymbol, bool Plain, char TypeChar, TListKi
       Kind = lkOrdered;
       switch (TypeChar) {
         case 'A':
-          return bkUpperAlpha;
+          return lbUpperAlpha;
         case 'I':
-          return bkUpperRoman;
+          return lbUpperRoman;
         case 'a':
-          return bkLowerAlpha;
+          return lbLowerAlpha;
         case 'i':
-          return bkLowerRoman;
+          return lbLowerRoman;
         default:
-          return bkDecimal;
+          return lbDecimal;
       }
     case symUL:
     case symDir:
     case symMenu:
     case symBlockQuote:
       Kind = lkUnordered;
-      return Plain ? bkNone : bkCircle;
+      return Plain ? lbNone : lbCircle;
     case symDL:
       Kind = lkDefinition;
-      return bkBlank;
+      return lbBlank;
     default:
       Kind = lkOrphan;
-      return bkDisc;
+      return lbDisc;
   }
 }
 
@@ -79,19 +79,19 @@ class TSinkScope {
 std::string ListMarkerText(uint8_t BulletKind, int32_t Number) {
   std::string Text;
   switch (BulletKind) {
-    case bkLowerAlpha:
-    case bkUpperAlpha:
+    case lbLowerAlpha:
+    case lbUpperAlpha:
       if (Number < 1) break;
-      Text = char((BulletKind == bkLowerAlpha ? 'a' : 'A') + std::min(Number - 1, 25));
+      Text = char((BulletKind == lbLowerAlpha ? 'a' : 'A') + std::min(Number - 1, 25));
       break;
-    case bkLowerRoman:
-    case bkUpperRoman:
+    case lbLowerRoman:
+    case lbUpperRoman:
       if (Number < 1) break;
       Text = RomanNumerals[size_t(std::min(Number, 20) - 1)];
-      if (BulletKind == bkUpperRoman)
+      if (BulletKind == lbUpperRoman)
         std::transform(Text.begin(), Text.end(), Text.begin(), [](char C) { return char(C - 32); });
       break;
-    case bkDecimal:
+    case lbDecimal:
       break;
     default:
       return std::string();
@@ -192,16 +192,16 @@ int TBlockLI::PaintContent(TCanvas* Canvas, const TRect& Clip, IndentManager* M,
   if (PaintPictureMarker(Canvas, MX, SY)) return Result;
   if (ListKind == lkNone || ListKind == lkDefinition) return Result;
   switch (MarkerKind) {
-    case bkDecimal:
-    case bkLowerAlpha:
-    case bkLowerRoman:
-    case bkUpperAlpha:
-    case bkUpperRoman:
+    case lbDecimal:
+    case lbLowerAlpha:
+    case lbLowerRoman:
+    case lbUpperAlpha:
+    case lbUpperRoman:
       PaintTextMarker(Canvas, MX, SY);
       break;
-    case bkCircle:
-    case bkDisc:
-    case bkSquare:
+    case lbCircle:
+    case lbDisc:
+    case lbSquare:
       PaintShapeMarker(Canvas, MX, SY);
       break;
     default:
@@ -242,11 +242,11 @@ void TBlockLI::PaintShapeMarker(TCanvas* Canvas, int X, int SY) const {
   Brush->Color = Colour;
   Brush->Style = bsSolid;
   switch (MarkerKind) {
-    case bkCircle:
+    case lbCircle:
       Brush->Style = bsClear;
       Canvas->Ellipse(X - 16, SY - 7, X - 9, SY);
       break;
-    case bkDisc:
+    case lbDisc:
       if (ListKind == lkOrphan)
         Canvas->Ellipse(X, SY - 6, X + 5, SY - 1);
       else

@@ -24,16 +24,16 @@ enum TListKind : uint8_t {
 
 // Marker kinds, in the order of the list-style-type names.
 enum TBulletKind : uint8_t {
-  bkBlank = 0,
-  bkCircle = 1,
-  bkDecimal = 2,
-  bkDisc = 3,
-  bkLowerAlpha = 4,
-  bkLowerRoman = 5,
-  bkNone = 6,
-  bkSquare = 7,
-  bkUpperAlpha = 8,
-  bkUpperRoman = 9,
+  lbBlank = 0,
+  lbCircle = 1,
+  lbDecimal = 2,
+  lbDisc = 3,
+  lbLowerAlpha = 4,
+  lbLowerRoman = 5,
+  lbNone = 6,
+  lbSquare = 7,
+  lbUpperAlpha = 8,
+  lbUpperRoman = 9,
 };
 
 // A marker text holds at most this many characters; the rest, the point included,
@@ -69,7 +69,7 @@ class TBlockLI : public TBlock {
 
   TListKind ListKind = lkNone;
   int32_t Number = 0;
-  uint8_t MarkerKind = bkBlank;
+  uint8_t MarkerKind = lbBlank;
   std::unique_ptr<TMyFont> MarkerFont;
   // The list-style-image picture; null when there is none or it cannot be shown.
   std::unique_ptr<TImageObj> MarkerPicture;

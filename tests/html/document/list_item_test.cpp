@@ -99,37 +99,37 @@ TEST(ListMarkerText, NumbersLettersAndNumerals) {
     int32_t Number;
     const char* Text;
   } Cases[] = {
-      {bkDecimal, 1, "1."},
-      {bkDecimal, 123456, "123456."},
+      {lbDecimal, 1, "1."},
+      {lbDecimal, 123456, "123456."},
       // Seven characters at most: the point goes first.
-      {bkDecimal, 1234567, "1234567"},
-      {bkDecimal, 12345678, "1234567"},
-      {bkDecimal, INT_MAX, "2147483"},
-      {bkLowerAlpha, 1, "a."},
-      {bkLowerAlpha, 2, "b."},
-      {bkLowerAlpha, 26, "z."},
-      {bkLowerAlpha, 27, "z."},
-      {bkUpperAlpha, 3, "C."},
-      {bkUpperAlpha, INT_MAX, "Z."},
-      {bkLowerRoman, 4, "iv."},
-      {bkLowerRoman, 18, "xviii."},
-      {bkLowerRoman, 21, "xx."},
-      {bkUpperRoman, 9, "IX."},
-      {bkUpperRoman, 20, "XX."},
-      {bkUpperRoman, 5000, "XX."},
+      {lbDecimal, 1234567, "1234567"},
+      {lbDecimal, 12345678, "1234567"},
+      {lbDecimal, INT_MAX, "2147483"},
+      {lbLowerAlpha, 1, "a."},
+      {lbLowerAlpha, 2, "b."},
+      {lbLowerAlpha, 26, "z."},
+      {lbLowerAlpha, 27, "z."},
+      {lbUpperAlpha, 3, "C."},
+      {lbUpperAlpha, INT_MAX, "Z."},
+      {lbLowerRoman, 4, "iv."},
+      {lbLowerRoman, 18, "xviii."},
+      {lbLowerRoman, 21, "xx."},
+      {lbUpperRoman, 9, "IX."},
+      {lbUpperRoman, 20, "XX."},
+      {lbUpperRoman, 5000, "XX."},
       // No letter or numeral for 0 and below: decimal, never a character before "a".
-      {bkLowerAlpha, 0, "0."},
-      {bkUpperAlpha, -5, "-5."},
-      {bkLowerRoman, 0, "0."},
-      {bkUpperRoman, -1, "-1."},
-      {bkDecimal, -5, "-5."},
-      {bkUpperRoman, INT_MIN, "-214748"},
+      {lbLowerAlpha, 0, "0."},
+      {lbUpperAlpha, -5, "-5."},
+      {lbLowerRoman, 0, "0."},
+      {lbUpperRoman, -1, "-1."},
+      {lbDecimal, -5, "-5."},
+      {lbUpperRoman, INT_MIN, "-214748"},
       // Shapes and the kinds that show nothing have no text.
-      {bkDisc, 1, ""},
-      {bkCircle, 1, ""},
-      {bkSquare, 1, ""},
-      {bkNone, 1, ""},
-      {bkBlank, 1, ""},
+      {lbDisc, 1, ""},
+      {lbCircle, 1, ""},
+      {lbSquare, 1, ""},
+      {lbNone, 1, ""},
+      {lbBlank, 1, ""},
   };
   for (const Case& C : Cases)
     EXPECT_EQ(ListMarkerText(C.Kind, C.Number), C.Text) << int(C.Kind) << " " << C.Number;
@@ -172,30 +172,30 @@ TEST(ListReading, MarkerKindsFromTheListAndTheStyle) {
     uint8_t Marker;
   } Cases[] = {
       // The default style sheet gives the lists their bullets and OL its numbers.
-      {"<ul><li>a</ul>", lkUnordered, bkDisc},
-      {"<ul><li><ul><li>a</ul></ul>", lkUnordered, bkCircle},
-      {"<ol><li>a</ol>", lkOrdered, bkDecimal},
-      {"<dir><li>a</dir>", lkUnordered, bkDisc},
-      {"<menu><li>a</menu>", lkUnordered, bkDisc},
+      {"<ul><li>a</ul>", lkUnordered, lbDisc},
+      {"<ul><li><ul><li>a</ul></ul>", lkUnordered, lbCircle},
+      {"<ol><li>a</ol>", lkOrdered, lbDecimal},
+      {"<dir><li>a</dir>", lkUnordered, lbDisc},
+      {"<menu><li>a</menu>", lkUnordered, lbDisc},
       // The style's list-style-type, given at the item or at the list, decides over TYPE.
-      {"<ol type=a><li>a</ol>", lkOrdered, bkDecimal},
-      {"<ol style=\"list-style-type:lower-roman\"><li>a</ol>", lkOrdered, bkLowerRoman},
-      {"<ol><li style=\"list-style-type:upper-alpha\">a</ol>", lkOrdered, bkUpperAlpha},
-      {"<ul><li style=\"list-style:square\">a</ul>", lkUnordered, bkSquare},
+      {"<ol type=a><li>a</ol>", lkOrdered, lbDecimal},
+      {"<ol style=\"list-style-type:lower-roman\"><li>a</ol>", lkOrdered, lbLowerRoman},
+      {"<ol><li style=\"list-style-type:upper-alpha\">a</ol>", lkOrdered, lbUpperAlpha},
+      {"<ul><li style=\"list-style:square\">a</ul>", lkUnordered, lbSquare},
       // Without a known list-style-type, TYPE and PLAIN decide.
-      {"<ol type=a style=\"list-style-type:blank\"><li>a</ol>", lkOrdered, bkLowerAlpha},
-      {"<ol type=A style=\"list-style-type:blank\"><li>a</ol>", lkOrdered, bkUpperAlpha},
-      {"<ol type=i style=\"list-style-type:blank\"><li>a</ol>", lkOrdered, bkLowerRoman},
-      {"<ol type=I style=\"list-style-type:blank\"><li>a</ol>", lkOrdered, bkUpperRoman},
-      {"<ol type=x style=\"list-style-type:blank\"><li>a</ol>", lkOrdered, bkDecimal},
-      {"<ul plain style=\"list-style-type:blank\"><li>a</ul>", lkUnordered, bkNone},
-      {"<ul style=\"list-style-type:blank\"><li>a</ul>", lkUnordered, bkCircle},
-      {"<ul plain><li>a</ul>", lkUnordered, bkDisc},
+      {"<ol type=a style=\"list-style-type:blank\"><li>a</ol>", lkOrdered, lbLowerAlpha},
+      {"<ol type=A style=\"list-style-type:blank\"><li>a</ol>", lkOrdered, lbUpperAlpha},
+      {"<ol type=i style=\"list-style-type:blank\"><li>a</ol>", lkOrdered, lbLowerRoman},
+      {"<ol type=I style=\"list-style-type:blank\"><li>a</ol>", lkOrdered, lbUpperRoman},
+      {"<ol type=x style=\"list-style-type:blank\"><li>a</ol>", lkOrdered, lbDecimal},
+      {"<ul plain style=\"list-style-type:blank\"><li>a</ul>", lkUnordered, lbNone},
+      {"<ul style=\"list-style-type:blank\"><li>a</ul>", lkUnordered, lbCircle},
+      {"<ul plain><li>a</ul>", lkUnordered, lbDisc},
       // Definition lists, quotations and items outside any list.
-      {"<dl><dd>a</dl>", lkDefinition, bkNone},
-      {"<dd>a", lkDefinition, bkBlank},
-      {"<blockquote><li>a</blockquote>", lkUnordered, bkCircle},
-      {"<li>a", lkOrphan, bkDisc},
+      {"<dl><dd>a</dl>", lkDefinition, lbNone},
+      {"<dd>a", lkDefinition, lbBlank},
+      {"<blockquote><li>a</blockquote>", lkUnordered, lbCircle},
+      {"<li>a", lkOrphan, lbDisc},
   };
   for (const Case& C : Cases) {
     TBlockPage Page(C.Html);
@@ -505,7 +505,7 @@ TEST(ListPaint, NestingFiveDeep) {
   auto Shot = Page.Paint(400, 300);
   const std::vector<TBlockLI*> All = Items(Page);
   ASSERT_EQ(All.size(), 5u);
-  const uint8_t Markers[] = {bkDisc, bkCircle, bkSquare, bkSquare, bkSquare};
+  const uint8_t Markers[] = {lbDisc, lbCircle, lbSquare, lbSquare, lbSquare};
   for (size_t I = 0; I < All.size(); ++I) {
     const TBlockLI& Item = *All[I];
     EXPECT_EQ(Item.ContentLeft, 35 * int(I + 1)) << I;
