@@ -106,6 +106,10 @@ void TEdit::Changed() {
   if (OnChange) OnChange(this);
 }
 
+std::string TEdit::Shown() const {
+  return PasswordChar ? std::string(text_.size(), PasswordChar) : text_;
+}
+
 void TEdit::Paint() {
   TCanvas* c = Canvas();
   c->Brush()->Color = Color();
@@ -114,8 +118,9 @@ void TEdit::Paint() {
   PrepareText(c, *Font());
   const int height = c->TextHeight("Wg");
   const int y = std::max(0, (ClientHeight() - height) / 2);
-  const std::string_view text(text_);
-  c->TextOut(1, y, text_);
+  const std::string shown = Shown();
+  const std::string_view text(shown);
+  c->TextOut(1, y, shown);
   if (SelLength() > 0 && Focused()) {
     // The selected characters again, light on the highlight colour.
     const int x0 = 1 + c->TextWidth(text.substr(0, size_t(SelStart())));
@@ -126,7 +131,7 @@ void TEdit::Paint() {
     selected.Assign(*Font());
     selected.SetColor(clHighlightText);
     PrepareText(c, selected);
-    c->TextOut(x0, y, SelText());
+    c->TextOut(x0, y, std::string(text.substr(size_t(SelStart()), size_t(SelLength()))));
   }
   if (Focused()) {
     const int x = 1 + c->TextWidth(text.substr(0, caret_));
@@ -139,8 +144,9 @@ void TEdit::Paint() {
 size_t TEdit::BoundaryAt(int X) const {
   // The first boundary at or right of X, or the one before it when that is nearer.
   int previous = 1;
-  for (size_t i = 0; i <= text_.size(); ++i) {
-    const int x = 1 + Font()->TextWidth(std::string_view(text_).substr(0, i));
+  const std::string shown = Shown();
+  for (size_t i = 0; i <= shown.size(); ++i) {
+    const int x = 1 + Font()->TextWidth(std::string_view(shown).substr(0, i));
     if (x >= X) return i > 0 && X - previous < x - X ? i - 1 : i;
     previous = x;
   }
@@ -241,6 +247,7 @@ void TEdit::KeyPress(char& Key) {
   TCustomControl::KeyPress(Key);
   if (static_cast<unsigned char>(Key) < 0x20) return;  // Backspace and controls: KeyDown.
   // What is typed takes the place of the selection.
+  if (MaxLength > 0 && text_.size() - size_t(SelLength()) >= size_t(MaxLength)) return;
   DeleteSelection();
   text_.insert(caret_++, 1, Key);
   anchor_ = caret_;
@@ -266,6 +273,41 @@ void TEdit::DoExit() {
 
 TMemo::TMemo(TWinControl* Parent) : TCustomControl(Parent) {
   SetColor(clWindow);
+  SetCursor(crIBeam);
+}
+
+int TMemo::SelStart() const {
+  int offset = 0;
+  for (int i = 0; i < caretLine_ && i < lines_.Count(); ++i) offset += int(lines_[i].size()) + 2;
+  return offset + int(caretColumn_);
+}
+
+void TMemo::SetSelStart(int Offset) {
+  caretLine_ = 0;
+  caretColumn_ = 0;
+  int rest = std::max(0, Offset);
+  while (caretLine_ < lines_.Count() && rest > int(lines_[caretLine_].size()) + 1) {
+    rest -= int(lines_[caretLine_].size()) + 2;
+    ++caretLine_;
+  }
+  caretColumn_ = size_t(rest);
+  ClampCaret();
+  Invalidate();
+}
+
+void TMemo::ClampCaret() {
+  if (lines_.Count() == 0) {
+    caretLine_ = 0;
+    caretColumn_ = 0;
+    return;
+  }
+  caretLine_ = std::clamp(caretLine_, 0, lines_.Count() - 1);
+  caretColumn_ = std::min(caretColumn_, lines_[caretLine_].size());
+}
+
+void TMemo::Changed() {
+  Invalidate();
+  if (OnChange) OnChange(this);
 }
 
 void TMemo::Paint() {
@@ -275,9 +317,138 @@ void TMemo::Paint() {
   c->FillRect(ClientRect());
   PrepareText(c, *Font());
   const int height = std::max(1, c->TextHeight("Wg"));
-  for (int i = 0, y = 1; i < lines_.Count() && y < ClientHeight(); ++i, y += height) {
+  const int rows = std::max(1, (ClientHeight() - 1) / height);
+  // The caret's line stays in view.
+  if (caretLine_ < topLine_) topLine_ = caretLine_;
+  if (caretLine_ >= topLine_ + rows) topLine_ = caretLine_ - rows + 1;
+  for (int i = topLine_, y = 1; i < lines_.Count() && y < ClientHeight(); ++i, y += height) {
     c->TextOut(2, y, lines_[i]);
   }
+  if (Focused()) {
+    const std::string line = caretLine_ < lines_.Count() ? lines_[caretLine_] : std::string();
+    const int x = 2 + c->TextWidth(std::string_view(line).substr(0, caretColumn_));
+    const int y = 1 + (caretLine_ - topLine_) * height;
+    c->Pen()->Color = Font()->Color();
+    c->MoveTo(x, y);
+    c->LineTo(x, y + height);
+  }
+}
+
+void TMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  SetFocus();
+  if (Button == mbLeft && lines_.Count() > 0) {
+    const int height = std::max(1, Font()->Metrics().tmHeight);
+    caretLine_ = topLine_ + std::max(0, Y - 1) / height;
+    ClampCaret();
+    const std::string& line = lines_[caretLine_];
+    size_t column = 0;
+    while (column < line.size() &&
+           2 + Font()->TextWidth(std::string_view(line).substr(0, column + 1)) <= X)
+      ++column;
+    caretColumn_ = column;
+    Invalidate();
+  }
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TMemo::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (lines_.Count() == 0) lines_.Add("");
+  ClampCaret();
+  std::string line = lines_[caretLine_];
+  switch (Key) {
+    case VK_RETURN:
+      lines_.SetStrings(caretLine_, line.substr(0, caretColumn_));
+      lines_.Insert(caretLine_ + 1, line.substr(caretColumn_));
+      ++caretLine_;
+      caretColumn_ = 0;
+      Changed();
+      break;
+    case VK_BACK:
+      if (caretColumn_ > 0) {
+        line.erase(--caretColumn_, 1);
+        lines_.SetStrings(caretLine_, line);
+        Changed();
+      } else if (caretLine_ > 0) {
+        const std::string above = lines_[caretLine_ - 1];
+        lines_.SetStrings(caretLine_ - 1, above + line);
+        lines_.Delete(caretLine_);
+        --caretLine_;
+        caretColumn_ = above.size();
+        Changed();
+      }
+      break;
+    case VK_DELETE:
+      if (caretColumn_ < line.size()) {
+        line.erase(caretColumn_, 1);
+        lines_.SetStrings(caretLine_, line);
+        Changed();
+      } else if (caretLine_ + 1 < lines_.Count()) {
+        lines_.SetStrings(caretLine_, line + lines_[caretLine_ + 1]);
+        lines_.Delete(caretLine_ + 1);
+        Changed();
+      }
+      break;
+    case VK_LEFT:
+      if (caretColumn_ > 0) {
+        --caretColumn_;
+      } else if (caretLine_ > 0) {
+        --caretLine_;
+        caretColumn_ = lines_[caretLine_].size();
+      }
+      Invalidate();
+      break;
+    case VK_RIGHT:
+      if (caretColumn_ < line.size()) {
+        ++caretColumn_;
+      } else if (caretLine_ + 1 < lines_.Count()) {
+        ++caretLine_;
+        caretColumn_ = 0;
+      }
+      Invalidate();
+      break;
+    case VK_UP:
+      if (caretLine_ > 0) --caretLine_;
+      ClampCaret();
+      Invalidate();
+      break;
+    case VK_DOWN:
+      if (caretLine_ + 1 < lines_.Count()) ++caretLine_;
+      ClampCaret();
+      Invalidate();
+      break;
+    case VK_HOME:
+      caretColumn_ = 0;
+      Invalidate();
+      break;
+    case VK_END:
+      caretColumn_ = line.size();
+      Invalidate();
+      break;
+    default:
+      break;
+  }
+}
+
+void TMemo::KeyPress(char& Key) {
+  TCustomControl::KeyPress(Key);
+  if (static_cast<unsigned char>(Key) < 0x20) return;  // Enter and controls: KeyDown.
+  if (lines_.Count() == 0) lines_.Add("");
+  ClampCaret();
+  std::string line = lines_[caretLine_];
+  line.insert(caretColumn_++, 1, Key);
+  lines_.SetStrings(caretLine_, line);
+  Changed();
+}
+
+void TMemo::DoEnter() {
+  Invalidate();
+  TCustomControl::DoEnter();
+}
+
+void TMemo::DoExit() {
+  Invalidate();
+  TCustomControl::DoExit();
 }
 
 // ---------------------------------------------------------------- TListBox
@@ -355,8 +526,26 @@ int TListBox::TextWidthArea() const {
   return ClientWidth() - (scrollBar_->Visible() ? scrollBar_->Width() : 0);
 }
 
+bool TListBox::Selected(int Index) const {
+  if (!MultiSelect) return Index >= 0 && Index == ItemIndex();
+  return Index >= 0 && size_t(Index) < selected_.size() && selected_[size_t(Index)];
+}
+
+void TListBox::SetSelected(int Index, bool Value) {
+  if (Index < 0 || Index >= items_.Count()) return;
+  if (!MultiSelect) {
+    if (Value) SetItemIndex(Index);
+    else if (Index == itemIndex_) SetItemIndex(-1);
+    return;
+  }
+  selected_.resize(size_t(items_.Count()), 0);
+  selected_[size_t(Index)] = Value;
+  Invalidate();
+}
+
 void TListBox::ItemsChanged() {
   if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
+  if (selected_.size() != size_t(items_.Count())) selected_.assign(size_t(items_.Count()), 0);
   UpdateScrollBar();
   Invalidate();
 }
@@ -456,9 +645,11 @@ void TListBox::Paint() {
   for (int i = topIndex_; i < items_.Count() && i < topIndex_ + rows; ++i) {
     const TRect r = ItemRect(i);
     TOwnerDrawState state;
-    if (i == itemIndex_) state.Include(odSelected);
+    const bool marked = MultiSelect ? Selected(i) : i == itemIndex_;
+    if (marked) state.Include(odSelected);
+    if (i == itemIndex_ && Focused()) state.Include(odFocused);
     c->Brush()->Style = bsSolid;
-    c->Brush()->Color = i == itemIndex_ ? clHighlight : Color();
+    c->Brush()->Color = marked ? clHighlight : Color();
     c->SetFont(*Font());
     if (style_ == lbOwnerDrawFixed && OnDrawItem) {
       OnDrawItem(this, i, r, state);
@@ -472,7 +663,15 @@ void TListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft) {
     SetFocus();
     const int index = ItemAtPos(Point(X, Y), true);
-    if (index >= 0) SetItemIndex(index);
+    if (index >= 0) {
+      if (MultiSelect) {
+        const bool toggle = Shift.Contains(ssCtrl) || !ExtendedSelect;
+        const bool was = Selected(index);
+        if (!toggle) selected_.assign(size_t(items_.Count()), 0);
+        SetSelected(index, toggle ? !was : true);
+      }
+      SetItemIndex(index);
+    }
   }
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }

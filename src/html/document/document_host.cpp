@@ -8,3 +8,6 @@ void TDocumentHost::ReportLayoutError(const std::string& Message) {}
 std::string TDocumentHost::ResolveFileName(const std::string& Reference) {
   return Reference;
 }
+TObject* TDocumentHost::EventSender() {
+  return nullptr;
+}

@@ -27,4 +27,7 @@ class TDocumentHost {
   // The full path of a picture the page names (a background picture), as the
   // page's own references are resolved.
   virtual std::string ResolveFileName(const std::string& Reference);
+  // The sender of the events the document raises for its host (a clicked
+  // form control, a submitted form).
+  virtual TObject* EventSender();
 };

@@ -25,6 +25,7 @@ class TStream;
 class TStringBitmapList;
 class TStringList;
 class TStyleList;
+class TWinControl;
 
 // Copies of the viewer's events that the document raises itself.
 using TGetBitmapEvent =
@@ -115,6 +116,14 @@ class TSectionList : public TCell {
   std::unique_ptr<TStringList> AwaitedImages;
   // Set by the viewer; called with the form control that got the focus.
   TNotifyEvent ControlEntered;
+  // The form that new form controls join, while the reader is inside FORM;
+  // a control outside any form makes one without attributes.
+  ThtmlForm* CurrentForm = nullptr;
+  // The drawing surface that hosts the window controls of form controls, set
+  // by the viewer. Without one they wait on a window of their own that is
+  // never shown.
+  TWinControl* ControlParent = nullptr;
+  TWinControl* FormControlParent();
   std::unique_ptr<TPtrList<TFontObj>> LinkRuns;
   TFontObj* HoverLink = nullptr;
   bool HoverLinksActive = false;
@@ -160,5 +169,6 @@ class TSectionList : public TCell {
 
  private:
   void CreateLists(bool PrintCopy);
+  std::unique_ptr<TWinControl> FOffstageControls;
   void RunAnimationClock(bool Run);
 };

@@ -27,6 +27,7 @@
 class TAttributeList;
 class TBlock;
 class TCellBasic;
+class TFormControlObj;
 class TSection;
 class TSectionList;
 class TStyleList;
@@ -226,6 +227,14 @@ class THtmlReader : public THtmlTokenizer {
   void ParseAnchor();
   void ParseFontTag();
   void ParseHeading();
+
+  // Form controls and image maps (form_content.cpp).
+  void ParseFormControl();
+  void ParseTextArea();
+  void ReadSelectOptions(TFormControlObj* Control);
+  void ReadTextAreaContent(TFormControlObj* Control);
+  void NextTextAreaToken();
+  void ParseMap();
 
   THtmlReaderHost FNoHost;
   THtmlReaderHost* FHost;

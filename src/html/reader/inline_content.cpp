@@ -350,6 +350,15 @@ void THtmlReader::ParseInline() {
     case symWbr:
       if (CurSection != nullptr && NoWrapMode) CurSection->AppendChar(' ', TagPos);
       return NextToken();
+    case symInput:
+    case symSelect:
+      return ParseFormControl();
+    case symTextArea:
+      return ParseTextArea();
+    case symEndTextArea:
+      return NextToken();
+    case symMap:
+      return ParseMap();
     default:
       // Pictures, panels, form controls, maps, rules, page breaks, PRE and
       // TABLE are passed over until their builders are in.

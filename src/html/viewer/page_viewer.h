@@ -222,6 +222,7 @@ class TPageViewer : public TWinControl, private TDocumentHost, private THtmlRead
 
   // What the document asks of its viewer.
   void RepaintRequest() override;
+  TObject* EventSender() override { return this; }
   void RepaintRequest(const TRect& Area) override;
   void StartAnimationClock(unsigned IntervalMs) override;
   void StopAnimationClock() override;
