@@ -551,6 +551,17 @@ void TListBox::ItemsChanged() {
 }
 
 void TListBox::ItemsShifted(int At, int Delta) {
+  // Selection marks go with their entries too.
+  if (MultiSelect) {
+    const size_t at = size_t(std::max(0, At));
+    if (Delta > 0) {
+      if (selected_.size() < at) selected_.resize(at, 0);
+      selected_.insert(selected_.begin() + long(at), size_t(Delta), 0);
+    } else if (at < selected_.size()) {
+      selected_.erase(selected_.begin() + long(at),
+                      selected_.begin() + long(std::min(selected_.size(), at + size_t(-Delta))));
+    }
+  }
   // As the system's list boxes do: the selection moves with its entry, and is gone with it.
   if (itemIndex_ < At) return;
   if (Delta > 0)

@@ -130,35 +130,63 @@ void TMapItem::AppendArea(TAttributeList* Attributes) {
   }
   const auto n = coords.size();
   auto at = [&coords](std::size_t i) { return int64_t(coords[i]); };
-  TRegion region;
+  TArea area{link, target, shape, {}, {}};
   switch (shape) {
     case asRectangle:
       if (n < 4) return;
       // The right and bottom numbers are pixels inside the area.
-      region = TRegion::FromRect(Rect(int(at(0)), int(at(1)), ClampCoord(at(2) + 1),
-                                      ClampCoord(at(3) + 1)));
+      area.Bounds = Rect(int(at(0)), int(at(1)), ClampCoord(at(2) + 1), ClampCoord(at(3) + 1));
       break;
     case asCircle: {
       if (n < 3) return;
       const int64_t x = at(0), y = at(1), r = at(2);
-      region = TRegion::FromEllipse(Rect(ClampCoord(x - r), ClampCoord(y - r),
-                                         ClampCoord(x + r + 1), ClampCoord(y + r + 1)));
+      area.Bounds = Rect(ClampCoord(x - r), ClampCoord(y - r), ClampCoord(x + r + 1),
+                         ClampCoord(y + r + 1));
       break;
     }
-    case asPolygon: {
+    case asPolygon:
       if (n < 6) return;
-      std::vector<TPoint> points;
-      for (std::size_t i = 0; i + 1 < n; i += 2) points.push_back(Point(coords[i], coords[i + 1]));
-      region = TRegion::FromPolygon(points, WINDING);
+      for (std::size_t i = 0; i + 1 < n; i += 2) area.Points.push_back(Point(coords[i], coords[i + 1]));
       break;
-    }
   }
-  Areas.push_back({link, target, std::move(region)});
+  Areas.push_back(std::move(area));
+}
+
+bool TMapItem::TArea::Contains(int X, int Y) const {
+  if (Shape == asPolygon) {
+    // The winding number of the pixel's centre (doubled, to stay in integers).
+    const int64_t px = 2 * int64_t(X) + 1, py = 2 * int64_t(Y) + 1;
+    int winding = 0;
+    for (std::size_t i = 0; i < Points.size(); ++i) {
+      const TPoint& a = Points[i];
+      const TPoint& b = Points[(i + 1) % Points.size()];
+      const int64_t ax = 2 * int64_t(a.x), ay = 2 * int64_t(a.y);
+      const int64_t bx = 2 * int64_t(b.x), by = 2 * int64_t(b.y);
+      // Which side of the edge the centre lies on: positive to its left.
+      const int64_t side = (bx - ax) * (py - ay) - (px - ax) * (by - ay);
+      if (ay <= py) {
+        if (by > py && side > 0) ++winding;
+      } else if (by <= py && side < 0) {
+        --winding;
+      }
+    }
+    return winding != 0;
+  }
+  const int64_t left = std::min(Bounds.Left, Bounds.Right), right = std::max(Bounds.Left, Bounds.Right);
+  const int64_t top = std::min(Bounds.Top, Bounds.Bottom), bottom = std::max(Bounds.Top, Bounds.Bottom);
+  if (X < left || X >= right || Y < top || Y >= bottom) return false;
+  if (Shape == asRectangle) return true;
+  // Inside the ellipse when ((x - cx) / a)^2 + ((y - cy) / b)^2 <= 1 for the
+  // pixel's centre, in doubled coordinates.
+  const double dx = double(2 * int64_t(X) + 1 - (left + right));
+  const double dy = double(2 * int64_t(Y) + 1 - (top + bottom));
+  const double a = double(right - left), b = double(bottom - top);
+  return (dx * dx) / (a * a) + (dy * dy) / (b * b) <= 1.0;
 }
 
 bool TMapItem::AreaAt(int X, int Y, TUrlTarget*& Target) const {
   for (const TArea& area : Areas) {
-    if (!area.Region.Contains(X, Y)) continue;
+    if (!area.Contains(X, Y)) continue;
     // The first area that holds the point decides, also without a link.
     if (area.Link.empty()) return false;
     Target = new TUrlTarget;

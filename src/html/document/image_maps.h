@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/region.h"
 #include "platform/types.h"
 
 class TAttributeList;
@@ -21,10 +20,16 @@ enum TAreaShape : uint8_t { asRectangle, asCircle, asPolygon };
 
 class TMapItem : public TObject {
  public:
+  // The pixels of an area: a rectangle (right and bottom outside), the
+  // ellipse inscribed in one, or a polygon filled by the winding rule. A
+  // pixel belongs to an ellipse or polygon when its centre does.
   struct TArea {
     std::string Link;  // empty for NOHREF
     std::string Target;
-    TRegion Region;
+    TAreaShape Shape = asRectangle;
+    TRect Bounds{};                // rectangle and ellipse
+    std::vector<TPoint> Points;    // polygon
+    bool Contains(int X, int Y) const;
   };
 
   std::string MapName;  // the MAP element's NAME in upper case
