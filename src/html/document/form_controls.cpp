@@ -302,6 +302,7 @@ TEditFormControlObj::TEditFormControlObj(TSectionList* document, TAttributeList*
   Password = type == "password";
   auto edit = std::make_unique<TEdit>(document->FormControlParent());
   edit->SetFont(ControlFont);
+  edit->SetBorderStyle(bsSingle);
   edit->SetText(Value);
   if (TAttribute* max = Find(attributes, symMaxLength))
     edit->MaxLength = std::max(0, int(max->IntValue));

@@ -139,6 +139,9 @@ class TFormControlObj : public TIDObject {
   virtual void FitControlSize(TCanvas* canvas) {}
   // The control's look on a printer canvas at the hosted control's size.
   virtual void PaintForPrint(TCanvas* canvas, int x, int y);
+  // The left button went up over the picture of an image input, at the
+  // stored hit point; other kinds take no such clicks.
+  virtual void ImageButtonClick() {}
 
   // Moves and shows the hosted control, touching it only when its place changes.
   void PlaceHostedControl(int x, int y);
@@ -230,8 +233,7 @@ class TImageFormControlObj : public TFormControlObj {
   int ClickY = 0;
   void ApplyStyle(TProperties* style) override;
   bool SubmissionPair(int index, std::string& text) override;
-  // The left button went up over the picture at the stored hit point.
-  void ImageButtonClick();
+  void ImageButtonClick() override;
 };
 
 struct TOptionObj {
