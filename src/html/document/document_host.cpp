@@ -8,6 +8,9 @@ void TDocumentHost::ReportLayoutError(const std::string& Message) {}
 std::string TDocumentHost::ResolveFileName(const std::string& Reference) {
   return Reference;
 }
+TWinControl* TDocumentHost::ControlParent() {
+  return nullptr;
+}
 TObject* TDocumentHost::EventSender() {
   return nullptr;
 }

@@ -7,6 +7,8 @@
 
 #include "platform/types.h"
 
+class TWinControl;
+
 class TDocumentHost {
  public:
   virtual ~TDocumentHost() = default;
@@ -27,7 +29,8 @@ class TDocumentHost {
   // The full path of a picture the page names (a background picture), as the
   // page's own references are resolved.
   virtual std::string ResolveFileName(const std::string& Reference);
-  // The sender of the events the document raises for its host (a clicked
-  // form control, a submitted form).
+  // The window that panels of the page are placed on, and the sender the
+  // document names in the events it raises for the host.
+  virtual TWinControl* ControlParent();
   virtual TObject* EventSender();
 };

@@ -150,7 +150,7 @@ void TSectionList::SetDefaults(const std::string& FontName, const std::string& F
 }
 
 TWinControl* TSectionList::FormControlParent() {
-  if (ControlParent) return ControlParent;
+  if (TWinControl* Parent = Host ? Host->ControlParent() : nullptr) return Parent;
   if (!FOffstageControls) FOffstageControls = std::make_unique<TWinControl>(nullptr);
   return FOffstageControls.get();
 }

@@ -119,10 +119,9 @@ class TSectionList : public TCell {
   // The form that new form controls join, while the reader is inside FORM;
   // a control outside any form makes one without attributes.
   ThtmlForm* CurrentForm = nullptr;
-  // The drawing surface that hosts the window controls of form controls, set
-  // by the viewer. Without one they wait on a window of their own that is
-  // never shown.
-  TWinControl* ControlParent = nullptr;
+  // The host's drawing surface, which holds the window controls of form
+  // controls. Without one they wait on a window of their own that is never
+  // shown.
   TWinControl* FormControlParent();
   std::unique_ptr<TPtrList<TFontObj>> LinkRuns;
   TFontObj* HoverLink = nullptr;

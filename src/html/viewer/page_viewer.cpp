@@ -64,7 +64,6 @@ TPageViewer::TPageViewer(TWinControl* parent) : TWinControl(parent) {
 
   document_ = std::make_unique<TSectionList>(static_cast<TDocumentHost*>(this));
   document_->ControlEntered = [this](TObject* sender) { ScrollControlIntoView(sender); };
-  document_->ControlParent = paint_panel_;
   document_->BackgroundChanged = [this](TObject* sender) { SectionBackgroundChanged(sender); };
   document_->ImagesShown = true;
   names_ = document_->Names.get();

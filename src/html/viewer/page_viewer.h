@@ -222,11 +222,12 @@ class TPageViewer : public TWinControl, private TDocumentHost, private THtmlRead
 
   // What the document asks of its viewer.
   void RepaintRequest() override;
-  TObject* EventSender() override { return this; }
   void RepaintRequest(const TRect& Area) override;
   void StartAnimationClock(unsigned IntervalMs) override;
   void StopAnimationClock() override;
   void ReportLayoutError(const std::string& Message) override;
+  TWinControl* ControlParent() override;
+  TObject* EventSender() override;
   // What the reader asks of its viewer.
   bool StreamRequest(const std::string& Src, TMemoryStream*& Stream) override;
   int DefaultMarginWidth() override;

@@ -27,6 +27,14 @@ void TPageViewer::ReportLayoutError(const std::string& Message) {
   layout_errors_.push_back(Message);
 }
 
+TWinControl* TPageViewer::ControlParent() {
+  return paint_panel_;
+}
+
+TObject* TPageViewer::EventSender() {
+  return this;
+}
+
 // ---------------------------------------------------------------- the reader's host
 
 bool TPageViewer::StreamRequest(const std::string& Src, TMemoryStream*& Stream) {
