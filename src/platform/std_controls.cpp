@@ -310,6 +310,31 @@ void TMemo::Changed() {
   if (OnChange) OnChange(this);
 }
 
+std::vector<TMemo::TRow> TMemo::Rows() const {
+  std::vector<TRow> rows;
+  const int width = ClientWidth() - 4;
+  for (int i = 0; i < lines_.Count(); ++i) {
+    const std::string& line = lines_[i];
+    size_t start = 0;
+    do {
+      size_t length = line.size() - start;
+      if (WordWrap && width > 0 &&
+          Font()->TextWidth(std::string_view(line).substr(start, length)) > width) {
+        // The longest piece that fits, ending after a blank when one is in it.
+        size_t fit = 1;
+        while (start + fit < line.size() &&
+               Font()->TextWidth(std::string_view(line).substr(start, fit + 1)) <= width)
+          ++fit;
+        const size_t blank = line.rfind(' ', start + fit - 1);
+        length = blank != std::string::npos && blank >= start ? blank + 1 - start : fit;
+      }
+      rows.push_back({i, start, length});
+      start += length;
+    } while (start < line.size());
+  }
+  return rows;
+}
+
 void TMemo::Paint() {
   TCanvas* c = Canvas();
   c->Brush()->Color = Color();
@@ -317,35 +342,49 @@ void TMemo::Paint() {
   c->FillRect(ClientRect());
   PrepareText(c, *Font());
   const int height = std::max(1, c->TextHeight("Wg"));
-  const int rows = std::max(1, (ClientHeight() - 1) / height);
-  // The caret's line stays in view.
-  if (caretLine_ < topLine_) topLine_ = caretLine_;
-  if (caretLine_ >= topLine_ + rows) topLine_ = caretLine_ - rows + 1;
-  for (int i = topLine_, y = 1; i < lines_.Count() && y < ClientHeight(); ++i, y += height) {
-    c->TextOut(2, y, lines_[i]);
+  const int visible = std::max(1, (ClientHeight() - 1) / height);
+  const std::vector<TRow> rows = Rows();
+  // The caret's row: the last one of its line that starts at or before it.
+  int caretRow = 0;
+  for (int r = 0; r < int(rows.size()); ++r)
+    if (rows[size_t(r)].Line == caretLine_ && rows[size_t(r)].Start <= caretColumn_) caretRow = r;
+  // The caret's row stays in view.
+  if (caretRow < topLine_) topLine_ = caretRow;
+  if (caretRow >= topLine_ + visible) topLine_ = caretRow - visible + 1;
+  for (int r = topLine_, y = 1; r < int(rows.size()) && y < ClientHeight(); ++r, y += height) {
+    const TRow& row = rows[size_t(r)];
+    c->TextOut(2, y, std::string_view(lines_[row.Line]).substr(row.Start, row.Length));
   }
-  if (Focused()) {
-    const std::string line = caretLine_ < lines_.Count() ? lines_[caretLine_] : std::string();
-    const int x = 2 + c->TextWidth(std::string_view(line).substr(0, caretColumn_));
-    const int y = 1 + (caretLine_ - topLine_) * height;
+  if (Focused() && !rows.empty()) {
+    const TRow& row = rows[size_t(caretRow)];
+    const std::string& line = lines_[row.Line];
+    const int x = 2 + c->TextWidth(std::string_view(line).substr(
+                          row.Start, std::min(caretColumn_, line.size()) - row.Start));
+    const int y = 1 + (caretRow - topLine_) * height;
     c->Pen()->Color = Font()->Color();
     c->MoveTo(x, y);
     c->LineTo(x, y + height);
+  } else if (Focused()) {
+    c->Pen()->Color = Font()->Color();
+    c->MoveTo(2, 1);
+    c->LineTo(2, 1 + height);
   }
 }
 
 void TMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   SetFocus();
-  if (Button == mbLeft && lines_.Count() > 0) {
+  const std::vector<TRow> rows = Rows();
+  if (Button == mbLeft && !rows.empty()) {
     const int height = std::max(1, Font()->Metrics().tmHeight);
-    caretLine_ = topLine_ + std::max(0, Y - 1) / height;
-    ClampCaret();
-    const std::string& line = lines_[caretLine_];
+    const int r = std::min(int(rows.size()) - 1, topLine_ + std::max(0, Y - 1) / height);
+    const TRow& row = rows[size_t(r)];
+    const std::string& line = lines_[row.Line];
     size_t column = 0;
-    while (column < line.size() &&
-           2 + Font()->TextWidth(std::string_view(line).substr(0, column + 1)) <= X)
+    while (column < row.Length &&
+           2 + Font()->TextWidth(std::string_view(line).substr(row.Start, column + 1)) <= X)
       ++column;
-    caretColumn_ = column;
+    caretLine_ = row.Line;
+    caretColumn_ = row.Start + column;
     Invalidate();
   }
   TCustomControl::MouseDown(Button, Shift, X, Y);

@@ -110,6 +110,13 @@ class TMemo : public TCustomControl {
   TNotifyEvent OnChange;
 
  private:
+  // One row on screen: Length characters of line Line from Start. With WordWrap a line
+  // runs on over as many rows as the width needs, broken after blanks.
+  struct TRow {
+    int Line;
+    size_t Start, Length;
+  };
+  std::vector<TRow> Rows() const;
   void ClampCaret();
   void Changed();
   TStringList lines_;

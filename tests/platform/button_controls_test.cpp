@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/bitmap.h"
+#include "platform/control_snapshot.h"
 #include "platform/button_controls.h"
 #include "platform/forms.h"
 #include "platform/input_simulation.h"
@@ -111,6 +113,42 @@ TEST(ButtonControls, MemoTypingBreaksAndJoinsLines) {
   for (int i = 0; i < memo->Lines()->Count(); ++i) lines.push_back(memo->Lines()->Strings(i));
   EXPECT_EQ(lines, (std::vector<std::string>{"axb", "cd"}));
   EXPECT_EQ(memo->SelStart(), 1);
+}
+
+// The rows of a memo that hold dark pixels, one flag per text row.
+std::string InkedRows(TMemo* memo, int rows) {
+  TBitmap shot;
+  platform::SnapshotControl(memo, &shot);
+  const int height = memo->Font()->Metrics().tmHeight;
+  std::string out;
+  for (int r = 0; r < rows; ++r) {
+    bool ink = false;
+    for (int y = 1 + r * height; y < 1 + (r + 1) * height && y < shot.Height(); ++y)
+      for (int x = 0; x < shot.Width(); ++x) {
+        const TColor p = shot.Canvas()->Pixels(x, y);
+        if (GetRValue(p) + GetGValue(p) + GetBValue(p) < 300) ink = true;
+      }
+    out += ink ? '1' : '0';
+  }
+  return out;
+}
+
+TEST(ButtonControls, MemoWrapsLongLinesOnlyWhenAsked) {
+  TForm form;
+  auto* memo = new TMemo(&form);
+  memo->SetBounds(0, 0, memo->Font()->TextWidth("wide wide") + 8, 100);
+  memo->Lines()->Add("wide wide wide");
+  memo->Lines()->Add("x");
+  memo->WordWrap = false;
+  EXPECT_EQ(InkedRows(memo, 4), "1100");
+  memo->WordWrap = true;
+  memo->Invalidate();
+  // "wide wide " fits, "wide" goes on the next row, then the second line.
+  EXPECT_EQ(InkedRows(memo, 4), "1110");
+  // A word longer than the row is broken where the row ends.
+  memo->Lines()->Clear();
+  memo->Lines()->Add(std::string(40, 'w'));
+  EXPECT_EQ(InkedRows(memo, 4).substr(0, 2), "11");
 }
 
 TEST(ButtonControls, ListBoxesOfSeveralSelections) {

@@ -293,6 +293,9 @@ void TSectionList::ForgetSection(TSectionBase* Section) {
   RemoveAll(AnimatedImages.get(), Held.Pictures);
   RemoveAll(Panels.get(), Held.Panels);
   RemoveAll(Positions.get(), Held.Sections);
+  // An image input whose picture goes keeps its form control, without the picture.
+  for (const TImageObj* Image : Held.Images)
+    if (Image->ImageButton) Image->ImageButton->Image = nullptr;
   if (HoverLink &&
       std::find(Held.LinkRuns.begin(), Held.LinkRuns.end(), HoverLink) != Held.LinkRuns.end())
     HoverLink = nullptr;
