@@ -73,10 +73,14 @@ int ClampSpace(int32_t value) {
   return std::clamp<int32_t>(value, -MaxObjectSize, MaxObjectSize);
 }
 
-// Draws Text clipped to Clip at (X, Y).
+// Draws Text clipped to Clip at (X, Y), leaving what lies behind it (the
+// lines drawn before it among them).
 void ClippedText(TCanvas* canvas, const TRect& clip, int x, int y, const std::string& text) {
   if (clip.Right <= clip.Left || clip.Bottom <= clip.Top) return;
+  const TBrushStyle saved = canvas->Brush()->Style;
+  canvas->Brush()->Style = bsClear;
   canvas->TextRect(clip, x, y, text);
+  canvas->Brush()->Style = saved;
 }
 
 }  // namespace

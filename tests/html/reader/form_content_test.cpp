@@ -2,6 +2,7 @@
 // options, TEXTAREA content, reset and submission; client-side image maps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "html/document/text_section.h"
 #include "html/reader/html_reader.h"
 #include "html/style/colors.h"
+#include "platform/bitmap.h"
 #include "platform/button_controls.h"
 #include "platform/canvas.h"
 #include "platform/std_controls.h"
@@ -412,6 +414,65 @@ TEST(FormContent, ImageMapsAreReadFromMapElements) {
   for (TSection* s : TextSections(page.Doc.get()))
     if (s->TextBuffer.find("text") != std::string::npos) after = true;
   EXPECT_FALSE(after);  // text inside a map is passed over
+}
+
+}  // namespace
+
+namespace {
+
+bool Dark(TColor p) {
+  return GetRValue(p) + GetGValue(p) + GetBValue(p) < 200;
+}
+
+// Dark pixels in the rectangle of a canvas.
+int DarkIn(TBitmap& shot, int left, int top, int right, int bottom) {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      if (Dark(shot.Canvas()->Pixels(x, y))) ++n;
+  return n;
+}
+
+TEST(FormContent, PrintedControlsShowTheirValues) {
+  FormPage page(
+      "<input type=checkbox checked><input type=checkbox><input name=q value=WWWW>"
+      "<input type=password value=WWWW><input type=radio checked><input type=radio>"
+      "<textarea rows=2>first\nsecond\nthird</textarea>");
+  TBitmap shot;
+  shot.SetSize(400, 60);
+  auto printed = [&](int i) {
+    shot.Canvas()->Brush()->Color = clYellow;
+    shot.Canvas()->FillRect(TRect{0, 0, 400, 60});
+    page.Control(i)->PaintForPrint(shot.Canvas(), 10, 10);
+    return page.Control(i);
+  };
+  // A check box prints its mark only when checked, inside its frame.
+  TFormControlObj* box = printed(0);
+  EXPECT_GT(DarkIn(shot, 12, 12, 10 + box->HostedWidth - 2, 10 + box->HostedHeight - 2), 2);
+  EXPECT_EQ(shot.Canvas()->Pixels(7, 15), clYellow);  // nothing outside it
+  printed(1);
+  EXPECT_EQ(DarkIn(shot, 12, 12, 21, 21), 0);
+  // An edit prints its text from X + 4; a password one star per character, which is
+  // narrower than the letters here.
+  TFormControlObj* edit = printed(2);
+  const int textInk = DarkIn(shot, 14, 10, 10 + edit->HostedWidth - 8, 10 + edit->HostedHeight);
+  EXPECT_GT(textInk, 10);
+  EXPECT_EQ(DarkIn(shot, 10 + edit->HostedWidth, 0, 400, 60), 0);
+  printed(3);
+  const int starInk = DarkIn(shot, 14, 10, 10 + edit->HostedWidth - 8, 10 + edit->HostedHeight);
+  EXPECT_GT(starInk, 0);
+  EXPECT_LT(starInk, textInk);
+  // A radio button prints its dot only when checked.
+  printed(4);
+  EXPECT_GT(DarkIn(shot, 15, 15, 19, 19), 8);
+  printed(5);
+  EXPECT_EQ(DarkIn(shot, 15, 15, 19, 19), 0);
+  // A text area prints as many lines as its rows.
+  TFormControlObj* area = printed(6);
+  const int letter = area->ControlFont.Metrics().tmHeight;
+  EXPECT_GT(DarkIn(shot, 14, 14, 100, 14 + letter), 0);
+  EXPECT_GT(DarkIn(shot, 14, 14 + letter, 100, 14 + 2 * letter), 0);
+  EXPECT_EQ(DarkIn(shot, 14, 14 + 2 * letter, 100, std::min(60, 10 + area->HostedHeight - 8)), 0);
 }
 
 }  // namespace
