@@ -323,10 +323,6 @@ TEdit* TEditFormControlObj::Edit() const {
   return static_cast<TEdit*>(window_.get());
 }
 
-void TEditFormControlObj::ApplyStyle(TProperties* style) {
-  TFormControlObj::ApplyStyle(style);
-}
-
 void TEditFormControlObj::RestoreInitialValue() {
   Edit()->SetText(Value);
 }

@@ -174,7 +174,6 @@ class TEditFormControlObj : public TFormControlObj {
   int EditSize = 20;  // in characters
   bool Password = false;
   TEdit* Edit() const;
-  void ApplyStyle(TProperties* style) override;
   void RestoreInitialValue() override;
   bool SubmissionPair(int index, std::string& text) override;
   void FitControlSize(TCanvas* canvas) override;
