@@ -835,6 +835,41 @@ void TComboBox::PaintBox() {
   c->Brush()->Color = Font()->Color();
   c->Pen()->Color = Font()->Color();
   c->Polygon({Point(x, y), Point(x + 6, y), Point(x + 3, y + 3)});
+  if (Focused()) {
+    // The focus shows as a dotted frame inside the box.
+    c->Brush()->Style = bsClear;
+    c->Pen()->Color = clGray;
+    c->Pen()->Style = psDot;
+    c->Rectangle(1, 1, ClientWidth() - 13, ClientHeight() - 1);
+    c->Pen()->Style = psSolid;
+    c->Brush()->Style = bsSolid;
+  }
+}
+
+void TComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (Key == VK_F4 || (Key == VK_DOWN && Shift.Contains(ssAlt))) {
+    SetDroppedDown(!DroppedDown());
+    return;
+  }
+  if (Key != VK_UP && Key != VK_DOWN) return;
+  const int count = list_->Count();
+  if (count == 0) return;
+  const int index = Key == VK_UP ? std::max(0, itemIndex_ - 1) : std::min(count - 1, itemIndex_ + 1);
+  if (index == itemIndex_) return;
+  itemIndex_ = index;
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+void TComboBox::DoEnter() {
+  Invalidate();
+  TCustomControl::DoEnter();
+}
+
+void TComboBox::DoExit() {
+  Invalidate();
+  TCustomControl::DoExit();
 }
 
 void TComboBox::Paint() {

@@ -241,6 +241,10 @@ class TComboBox : public TCustomControl {
 
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // Up and Down choose the item before or after the chosen one; Alt+Down or F4 opens the list.
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void DoEnter() override;
+  void DoExit() override;
 
  protected:
   // The look of the closed box; the flat combo box draws its own.

@@ -151,6 +151,25 @@ TEST(ButtonControls, MemoWrapsLongLinesOnlyWhenAsked) {
   EXPECT_EQ(InkedRows(memo, 4).substr(0, 2), "11");
 }
 
+TEST(ButtonControls, ComboArrowsChooseTheNeighbouringItem) {
+  TForm form;
+  auto* combo = new TComboBox(&form);
+  combo->SetBounds(0, 0, 100, 20);
+  for (const char* s : {"a", "b", "c"}) combo->Items()->Add(s);
+  combo->SetItemIndex(1);
+  int changes = 0;
+  combo->OnChange = [&](TObject*) { ++changes; };
+  platform::SimulateKey(combo, VK_DOWN);
+  EXPECT_EQ(combo->Text(), "c");
+  platform::SimulateKey(combo, VK_DOWN);  // already the last
+  EXPECT_EQ(combo->Text(), "c");
+  platform::SimulateKey(combo, VK_UP);
+  platform::SimulateKey(combo, VK_UP);
+  platform::SimulateKey(combo, VK_UP);
+  EXPECT_EQ(combo->Text(), "a");
+  EXPECT_EQ(changes, 3);
+}
+
 TEST(ButtonControls, ListBoxesOfSeveralSelections) {
   TForm form;
   auto* list = new TListBox(&form);
