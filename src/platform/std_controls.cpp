@@ -684,6 +684,15 @@ void TListBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
   if (State.Contains(odSelected)) c->Font()->SetColor(clHighlightText);
   const int y = Rect.Top + (Rect.Height() - c->TextHeight("Wg")) / 2;
   c->TextOut(Rect.Left + 2, y, items_[Index]);
+  // In a list of several selections the entry the keys act on shows a dotted frame.
+  if (MultiSelect && State.Contains(odFocused)) {
+    c->Brush()->Style = bsClear;
+    c->Pen()->Color = clGray;
+    c->Pen()->Style = psDot;
+    c->Rectangle(Rect);
+    c->Pen()->Style = psSolid;
+    c->Brush()->Style = bsSolid;
+  }
 }
 
 void TListBox::Paint() {
@@ -736,6 +745,11 @@ void TListBox::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   if (items_.Count() == 0) return;
   int index = itemIndex_;
+  if (MultiSelect && Key == VK_SPACE && index >= 0) {
+    SetSelected(index, !Selected(index));
+    Click();
+    return;
+  }
   if (Key == VK_UP)
     index = std::max(0, index - 1);
   else if (Key == VK_DOWN)
@@ -743,6 +757,11 @@ void TListBox::KeyDown(uint16_t& Key, TShiftState Shift) {
   else
     return;
   if (index != itemIndex_) {
+    // Without Ctrl an arrow in an extended list selects the one entry it reaches.
+    if (MultiSelect && ExtendedSelect && !Shift.Contains(ssCtrl)) {
+      selected_.assign(size_t(items_.Count()), 0);
+      SetSelected(index, true);
+    }
     SetItemIndex(index);
     Click();
   }

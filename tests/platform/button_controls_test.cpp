@@ -196,6 +196,17 @@ TEST(ButtonControls, ListBoxesOfSeveralSelections) {
   list->Items()->Clear();
   list->Items()->Add("x");
   EXPECT_EQ(marks(), "0");
+
+  // Keys: an arrow selects the one entry it reaches, Space turns the current one over.
+  for (const char* s : {"y", "z"}) list->Items()->Add(s);
+  list->SetItemIndex(0);
+  platform::SimulateKey(list, VK_DOWN);
+  EXPECT_EQ(marks(), "010");
+  platform::SimulateKey(list, VK_DOWN, 0, TShiftState{ssCtrl});
+  platform::SimulateKey(list, VK_SPACE, ' ');
+  EXPECT_EQ(marks(), "011");
+  platform::SimulateKey(list, VK_SPACE, ' ');
+  EXPECT_EQ(marks(), "010");
 }
 
 }  // namespace
