@@ -126,4 +126,28 @@ sox -R -D -n -r 16000 -c 1 -b 16 "$work/drone.wav" synth 8 sine A2 sine E3 remix
 sox -R -D -m "$work/arpeggio.wav" "$work/drone.wav" -b 16 "$res/Moody.wav" norm -6 \
   fade q 0.05 8 0.05
 
+# --- The bee of the herbal's tree page: an animated GIF of eight frames, 96 by 64, that
+# flies round a rose-hip flower (0.2 s a frame, for ever).
+
+herbal="$root/sample/data/data/+Травник/pics"
+bee_frames=()
+for ((i = 0; i < 8; i++)); do
+  angle=$(echo "$i * 45" | bc)
+  bx=$(printf '%.0f' "$(echo "48 + 30 * c($angle * 3.14159 / 180)" | bc -l)")
+  by=$(printf '%.0f' "$(echo "30 + 14 * s($angle * 3.14159 / 180)" | bc -l)")
+  wing=$((i % 2 == 0 ? 7 : 3))
+  "$convert" -size 96x64 xc:'#eef6e4' \
+    -fill '#e87a9a' -draw 'circle 48,36 48,26' -fill '#f4c542' -draw 'circle 48,36 48,32' \
+    -fill '#3f8f3a' -draw 'rectangle 47,46 49,63' \
+    -fill '#dfeaff' -stroke '#8aa0c0' -draw "ellipse $((bx - 2)),$((by - 5)) 5,$wing 0,360" \
+    -draw "ellipse $((bx + 3)),$((by - 5)) 5,$wing 0,360" -stroke none \
+    -fill '#f2b705' -draw "ellipse $bx,$by 8,5 0,360" \
+    -fill '#222222' -draw "rectangle $((bx - 2)),$((by - 5)) $((bx - 1)),$((by + 5))" \
+    -draw "rectangle $((bx + 2)),$((by - 5)) $((bx + 3)),$((by + 5))" \
+    -draw "circle $((bx + 8)),$by $((bx + 10)),$by" \
+    "$work/bee$i.gif"
+  bee_frames+=("$work/bee$i.gif")
+done
+"$convert" -delay 20 -loop 0 "${bee_frames[@]}" -layers Optimize "$herbal/pchela.gif"
+
 ls -l "$media"/foto/*.jpg "$media"/sound/*.wav "$media"/video/*.avi "$res"/*.wav

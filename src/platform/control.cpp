@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <optional>
 
 #include "platform/canvas_impl.h"
 #include "platform/code_page.h"
@@ -451,9 +452,25 @@ TShiftState KeyboardShiftState() {
   return ShiftStateOf(QGuiApplication::queryKeyboardModifiers(), QGuiApplication::mouseButtons());
 }
 
+namespace {
+// Where simulated input last put the pointer; the window system's own pointer is not moved,
+// since moving it makes the window system send moves of its own, later.
+std::optional<TPoint> gSimulatedCursorPos;
+}  // namespace
+
+void SetSimulatedCursorPos(TPoint ScreenPos) {
+  gSimulatedCursorPos = ScreenPos;
+}
+
 TPoint CursorPos() {
+  if (gSimulatedCursorPos) return *gSimulatedCursorPos;
   QPoint p = QCursor::pos();
   return {p.x(), p.y()};
+}
+
+bool IsWindowAtPoint(const TControl* Control, TPoint ScreenPos) {
+  return Control != nullptr && Control->Widget() != nullptr &&
+         QApplication::widgetAt(QPoint(ScreenPos.x, ScreenPos.y)) == Control->Widget();
 }
 
 }  // namespace platform

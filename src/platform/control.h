@@ -214,4 +214,9 @@ void ReleaseCapture();
 TShiftState KeyboardShiftState();
 // Mouse position in screen coordinates.
 TPoint CursorPos();
+// From now on CursorPos answers this point: input simulation moves the pointer so.
+void SetSimulatedCursorPos(TPoint ScreenPos);
+// Whether the window under a screen point is the control's own (not a child's, nor another
+// window's).
+bool IsWindowAtPoint(const TControl* Control, TPoint ScreenPos);
 }  // namespace platform

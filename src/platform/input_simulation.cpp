@@ -46,6 +46,8 @@ int QtKeyOf(uint16_t vk) {
       return Qt::Key_Down;
     case VK_DELETE:
       return Qt::Key_Delete;
+    case VK_INSERT:
+      return Qt::Key_Insert;
     default:
       return Qt::Key_unknown;
   }
@@ -93,8 +95,11 @@ void SimulateClick(TControl* Target, int X, int Y) {
 }
 
 void SimulateDoubleClick(TControl* Target, int X, int Y) {
-  // The window system turns the second press into a double click.
+  // The window system turns the second press into a double click; like a press, it gives
+  // the focus to a control that takes it by clicks.
   PressAndRelease(Target, X, Y, QEvent::MouseButtonPress);
+  QWidget* widget = Target->Widget();
+  if ((widget->focusPolicy() & Qt::ClickFocus) != 0) widget->setFocus(Qt::MouseFocusReason);
   PressAndRelease(Target, X, Y, QEvent::MouseButtonDblClick);
 }
 
@@ -118,6 +123,50 @@ void SimulateDrag(TControl* Target, int X, int Y, int DX, int DY) {
   QMouseEvent release(QEvent::MouseButtonRelease, local + delta, global + delta, Qt::LeftButton,
                       Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(Target->Widget(), &release);
+}
+
+namespace {
+
+// Buttons pressed by SimulateMouseDown and not yet released.
+Qt::MouseButtons gHeldButtons = Qt::NoButton;
+
+Qt::MouseButton QtButtonOf(TMouseButton Button) {
+  switch (Button) {
+    case mbRight:
+      return Qt::RightButton;
+    case mbMiddle:
+      return Qt::MiddleButton;
+    default:
+      return Qt::LeftButton;
+  }
+}
+
+void SendMouse(TControl* Target, QEvent::Type Type, Qt::MouseButton Button, int X, int Y) {
+  const int b = Target->BorderWidth();
+  const QPointF local(X + b, Y + b);
+  const QPointF global = Target->Widget()->mapToGlobal(local);
+  const QPoint at = global.toPoint();
+  SetSimulatedCursorPos({at.x(), at.y()});
+  QMouseEvent event(Type, local, global, Button, gHeldButtons, Qt::NoModifier);
+  QApplication::sendEvent(Target->Widget(), &event);
+}
+
+}  // namespace
+
+void SimulateMouseDown(TControl* Target, TMouseButton Button, int X, int Y) {
+  const Qt::MouseButton button = QtButtonOf(Button);
+  gHeldButtons |= button;
+  SendMouse(Target, QEvent::MouseButtonPress, button, X, Y);
+}
+
+void SimulateMouseMove(TControl* Target, int X, int Y) {
+  SendMouse(Target, QEvent::MouseMove, Qt::NoButton, X, Y);
+}
+
+void SimulateMouseUp(TControl* Target, TMouseButton Button, int X, int Y) {
+  const Qt::MouseButton button = QtButtonOf(Button);
+  gHeldButtons &= ~button;
+  SendMouse(Target, QEvent::MouseButtonRelease, button, X, Y);
 }
 
 void SimulateHover(TControl* Target) {

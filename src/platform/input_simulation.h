@@ -23,6 +23,12 @@ void SimulateLeave(TControl* Target);
 // Presses the left button at a point of Target's client area, moves the mouse by (DX, DY)
 // with the button held and releases it there.
 void SimulateDrag(TControl* Target, int X, int Y, int DX, int DY);
+// One step of a mouse gesture at a point of Target's client area (a point outside it too, as
+// when the mouse is held and dragged out): the screen cursor goes there first. A move carries
+// the buttons pressed and not yet released.
+void SimulateMouseDown(TControl* Target, TMouseButton Button, int X, int Y);
+void SimulateMouseMove(TControl* Target, int X, int Y);
+void SimulateMouseUp(TControl* Target, TMouseButton Button, int X, int Y);
 // The window manager's close command on a top-level window.
 void SimulateWindowClose(TControl* Window);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "app/main_form.h"
 #include "app/search_form.h"
 #include "html/viewer/page_viewer.h"
+#include "html/viewer/paint_panel.h"
 #include "platform/application.h"
 #include "platform/control_snapshot.h"
 #include "platform/dialogs.h"
@@ -242,6 +244,47 @@ TEST_F(SearchTest, AResultOpensItsPageAndFindsTheText) {
   search_->ListBoxSearchResult->SetItemIndex(-1);
   search_->ListBoxSearchResult->OnClick(search_->ListBoxSearchResult);
   EXPECT_EQ(finds_.size(), 1u);
+  search_->Hide();
+}
+
+TEST_F(SearchTest, AResultOpensWithItsTextSelectedAndInView) {
+  std::string page = "<html><body>";
+  for (int i = 0; i < 80; ++i) page += "<p>Filler " + std::to_string(i) + "</p>\r\n";
+  Write("data/data/+Long/index1.htm", page + "<p>Here the " + kCatSmall + " sits.</p>\r\n");
+  // The reader's own viewer finds the text.
+  search_->FindInPageCall = nullptr;
+  form_->Show();
+  TPageViewer* viewer = form_->PageViewer1;
+  struct Case {
+    std::string searched;
+    std::string page;      // below the data folder
+    std::string selected;  // the first occurrence in the page, whatever its case
+    bool scrolled;         // it lies below the first screen of the page
+  } cases[] = {
+      {kCat, "/" + kAnimals + "/index2.htm", kCatUpper, false},
+      {kCatSmall, "/+Long/index1.htm", kCatSmall, true},
+      {kCat, "/Plain/sub/deep.htm", kCat, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    Search(c.searched);
+    const V paths = Paths();
+    const auto at = std::find(paths.begin(), paths.end(), c.page);
+    ASSERT_NE(at, paths.end());
+    search_->ListBoxSearchResult->SetItemIndex(int(at - paths.begin()));
+    search_->ListBoxSearchResult->OnClick(search_->ListBoxSearchResult);
+    ASSERT_EQ(viewer->PageFileName(), Data() + c.page);
+    TSectionList* doc = viewer->Document();
+    // A selection that reaches the end of its line copies the line end too.
+    EXPECT_EQ(viewer->SelText().substr(0, c.selected.size()), c.selected);
+    EXPECT_EQ(doc->SelectionStart, doc->SearchText(0, c.selected, true));
+    EXPECT_EQ(doc->SelectionEnd, doc->SelectionStart + int(c.selected.size()));
+    int x = 0, y = 0;
+    ASSERT_TRUE(doc->PositionToXY(viewer->PaintPanel()->Canvas(), doc->SelectionStart, x, y));
+    EXPECT_EQ(viewer->ScrollY() > 0, c.scrolled);
+    EXPECT_GE(y, viewer->ScrollY());
+    EXPECT_LT(y, viewer->ScrollY() + viewer->ClientHeight() - 20);
+  }
   search_->Hide();
 }
 

@@ -5,6 +5,7 @@
 
 #include "html/core/path_helpers.h"
 #include "html/document/document_host.h"
+#include "html/document/image_obj.h"
 #include "html/document/section_list.h"
 #include "html/images/bitmap_cache.h"
 #include "html/images/gif_image.h"
@@ -98,27 +99,30 @@ TBlockPicture::TBlockPicture(std::unique_ptr<TBitmap> Picture, std::unique_ptr<T
 TBlockPicture::TBlockPicture(const TBlockPicture& Source) : FSource(Source.FSource) {
   if (!Source.FLoaded) return;
   FFetched = true;
-  FCacheKey = Source.FCacheKey;
-  if (Source.FCache) {
-    FCache = Source.FCache;
-    FCache->AddUse(FCacheKey);
-    FPicture = Source.FPicture;
-    FMask = Source.FMask;
-    FLoaded = true;
+  if (Source.FOwned.Picture) {
+    // A picture of its own: each copy owns its own still picture.
+    if (TBitmap* Still = Source.Bitmap()) {
+      auto Bitmap = std::make_unique<TBitmap>();
+      Bitmap->Assign(Still);
+      FPicture = Bitmap.get();
+      FOwned.Picture = std::move(Bitmap);
+      if (Source.Mask()) {
+        FOwned.Mask = std::make_unique<TBitmap>();
+        FOwned.Mask->Assign(Source.Mask());
+        FMask = FOwned.Mask.get();
+      }
+      FLoaded = true;
+    }
     return;
   }
-  // Without a cache each copy owns its own still picture.
-  if (TBitmap* Still = Source.Bitmap()) {
-    auto Bitmap = std::make_unique<TBitmap>();
-    Bitmap->Assign(Still);
-    FPicture = Bitmap.get();
-    FOwned.Picture = std::move(Bitmap);
-    if (Source.Mask()) {
-      FOwned.Mask = std::make_unique<TBitmap>();
-      FOwned.Mask->Assign(Source.Mask());
-      FMask = FOwned.Mask.get();
-    }
-    FLoaded = true;
+  FPicture = Source.FPicture;
+  FMask = Source.FMask;
+  FShared = Source.FShared;
+  FLoaded = true;
+  if (Source.FCache) {
+    FCache = Source.FCache;
+    FCacheKey = Source.FCacheKey;
+    FCache->AddUse(FCacheKey);
   }
 }
 
@@ -133,51 +137,28 @@ void TBlockPicture::Release() {
   FMask = nullptr;
   FLoaded = false;
   FOwned = TLoadedPicture{};
+  FShared.reset();
 }
 
 bool TBlockPicture::Fetch(TSectionList* Document) {
   if (FFetched) return FLoaded;
   FFetched = true;
   if (FSource.empty() || !Document) return false;
-  std::string FileName = Document->Host ? Document->Host->ResolveFileName(FSource) : FSource;
-  // A drive or network name leads out of the book: never read.
-  if (FileName.empty() || platform::IsDriveOrUncPath(FileName)) return false;
-  FCacheKey = platform::UpperCase1251(TrimBlanks(FileName));
-  TStringBitmapList* Cache = Document->ImageCache;
-  int Index = -1;
-  if (Cache && Cache->Find(FCacheKey, Index)) {
-    TBitmapItem* Item = Cache->Item(Index);
-    TObject* Picture = Item ? Cache->CheckOut(Index) : nullptr;
-    if (!Picture) return false;
-    FCache = Cache;
-    FPicture = Picture;
-    FMask = Item->Mask;
-    FLoaded = true;
-    return Bitmap() != nullptr;
-  }
+  // Fetched as the page's pictures are: through the cache, the host's requests or the file.
+  std::string FileName = FSource;
+  if (!Document->OnBitmapRequest && !Document->OnImageRequest && Document->Host)
+    FileName = Document->Host->ResolveFileName(FSource);
+  if (FileName.empty()) return false;
   TransparencyKind Transparency = NotTransp;
-  TLoadedPicture Loaded = LoadPictureFile(FileName, Transparency);
-  if (!Loaded.Picture) return false;
-  if (!Cache) {
-    FOwned = std::move(Loaded);
-    FPicture = FOwned.Picture.get();
-    FMask = FOwned.Mask.get();
-    FLoaded = true;
-    return Bitmap() != nullptr;
+  TFetchedPicture Fetched = Document->FetchImage(FileName, Transparency);
+  if (!Fetched.Picture) return false;
+  FPicture = Fetched.Picture;
+  FMask = Fetched.Mask;
+  FShared = Fetched.Owned;
+  if (!Fetched.UseKey.empty()) {
+    FCache = Document->ImageCache;
+    FCacheKey = Fetched.UseKey;
   }
-  TBitmap* Mask = Loaded.Mask.get();
-  auto* Item = new TBitmapItem(Loaded.Picture.get(), Mask, Mask ? Transparency : NotTransp);
-  TObject* Picture = Loaded.Picture.release();
-  Loaded.Mask.release();
-  try {
-    Cache->AddObject(FCacheKey, Item);
-  } catch (...) {
-    delete Item;
-    return false;
-  }
-  FCache = Cache;
-  FPicture = Picture;
-  FMask = Mask;
   FLoaded = true;
   return Bitmap() != nullptr;
 }

@@ -16,6 +16,7 @@ class TBitmap;
 class TCanvas;
 class TSectionList;
 class TStringBitmapList;
+struct TOwnedPicture;
 
 // A background-image picture named by a page.
 class TBlockPicture {
@@ -52,6 +53,8 @@ class TBlockPicture {
   TObject* FPicture = nullptr;
   TBitmap* FMask = nullptr;
   TLoadedPicture FOwned;
+  // A picture no cache took, shared with the other users of it.
+  std::shared_ptr<TOwnedPicture> FShared;
 };
 
 // Start offset of a picture of size Size along an area of size Area, for one axis of

@@ -34,8 +34,6 @@ class TSectionList;
 class TFormControlObj;
 class TRadioButtonFormControlObj;
 
-// Where window controls wait until a paint places them.
-inline constexpr int HiddenControlTop = -400;
 // Where unshown controls stay while a control of the page has the focus, so
 // that Tab reaches all of them.
 inline constexpr int ParkedControlLeft = -4000;

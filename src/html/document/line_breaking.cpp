@@ -246,6 +246,8 @@ void TSection::FinishLine(TCanvas* canvas, LayoutState& state, int k) {
       break;
   }
   line.LineWidth = R - L;
+  // Painting places the line again; until then hit tests find it where layout put it.
+  line.DrawnX = state.X + line.LineIndent;
   const int total = line.TotalHeight();
   line.DrawnHeight = std::max(total, state.FloatHeight);
   state.Start += k;

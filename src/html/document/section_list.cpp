@@ -31,11 +31,13 @@ void RemoveAll(TPtrList<T>* List, const std::vector<const T*>& Items) {
   List->RemoveIf([&](T* Item) { return Set.count(Item) != 0; });
 }
 
-// Where the document reaches into pictures and panels. They do not animate
-// on hover or host windows yet, so the looks are kept in their own fields
-// until they do.
-void ToggleHoverAnimation(TImageObj* Image, bool Hover) {}
-void HidePanel(TPanelObj* Panel) {}
+// Where the document reaches into pictures and panels.
+void ToggleHoverAnimation(TImageObj* Image, bool Hover) {
+  Image->ToggleHoverAnimation(Hover);
+}
+void HidePanel(TPanelObj* Panel) {
+  Panel->HidePanel();
+}
 
 }  // namespace
 
@@ -107,8 +109,9 @@ void TSectionList::ClearDocument() {
   }
   BackgroundPicture = nullptr;
   BackgroundMask = nullptr;
-  if (BackgroundFetched && !BackgroundImageName.empty() && ImageCache)
-    ImageCache->ReleaseUse(BackgroundImageName);
+  if (!BackgroundUseKey.empty() && ImageCache) ImageCache->ReleaseUse(BackgroundUseKey);
+  BackgroundUseKey.clear();
+  BackgroundOwned.reset();
   BackgroundImageName.clear();
   BackgroundFetched = false;
   // Freeing a focused window moves the focus to another control of the page:

@@ -20,6 +20,8 @@ class ThvPanel;
 class TImageObj;
 class TMapItem;
 class TMemoryStream;
+struct TFetchedPicture;
+struct TOwnedPicture;
 class TPanelObj;
 class TStream;
 class TStringBitmapList;
@@ -95,6 +97,10 @@ class TSectionList : public TCell {
   TBitmap* BackgroundMask = nullptr;
   std::string BackgroundImageName;
   bool BackgroundFetched = false;
+  // The use of the background picture's cache entry that the document holds, or
+  // the picture itself when no cache took it.
+  std::string BackgroundUseKey;
+  std::shared_ptr<TOwnedPicture> BackgroundOwned;
   std::unique_ptr<TFreeList<ThtmlForm>> Forms;
   std::unique_ptr<TPtrList<TGIFImage>> AnimatedImages;
   // Set by the viewer; called when a form is submitted.
@@ -162,6 +168,15 @@ class TSectionList : public TCell {
   // entries (names, awaited pictures, link runs, animated pictures, panels,
   // positions) and clears the hover state that points into it.
   void ForgetSection(TSectionBase* Section);
+
+  // Pictures: through the image cache, the host's request events or the file
+  // system. Transparency comes in as the caller asks and leaves as found.
+  TFetchedPicture FetchImage(const std::string& Name, uint8_t& Transparency);
+  void SetBackgroundImageName(const std::string& Name);
+  // The background picture of the page, fetched at the first call; null when none.
+  TBitmap* BackgroundImage();
+  // The top-level section at document Y, with its top and index; null when none.
+  TSectionBase* SectionAtY(int Y, int& SectionTop, int& Index);
 
   // A section that layout dropped: the host tells the user after layout.
   void ReportLayoutError(const std::string& Message);

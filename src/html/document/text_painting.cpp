@@ -93,17 +93,8 @@ void TSection::PaintLine(TCanvas* canvas, LineRec& line, int textBottom, IndentM
           py = panel->TopSpace + (lineStart ? lineTop : textBottom);
         } else {
           px = cursor + panel->LeftSpace;
-          switch (panel->Alignment) {
-            case ATop:
-              py = textBottom - line.LineTextHeight;
-              break;
-            case AMiddle:
-              py = textBottom - (run ? run->GlyphHeight : 0) / 2 - panel->ObjectHeight / 2;
-              break;
-            default:
-              py = textBottom - panel->ObjectHeight - line.LineDescent;
-              break;
-          }
+          py = ObjectTopOnLine(panel->Alignment, line.TextTop, textBottom - line.LineDescent, run,
+                               panel->ObjectHeight, panel->TopSpace, panel->BottomSpace);
           cursor += spaced;
           lineStart = false;
         }

@@ -157,7 +157,10 @@ void TSection::CollectHeldObjects(THeldObjects& held) const {
     if (run->InLinkRuns) held.LinkRuns.push_back(run);
   for (const TFloatingObj* object : InlineObjects) {
     held.Named.push_back(object);
-    if (auto* image = dynamic_cast<const TImageObj*>(object)) held.Images.push_back(image);
+    if (auto* image = dynamic_cast<const TImageObj*>(object)) {
+      held.Images.push_back(image);
+      if (const TGIFImage* gif = image->Gif()) held.Pictures.push_back(gif);
+    }
     if (auto* panel = dynamic_cast<const TPanelObj*>(object)) held.Panels.push_back(panel);
   }
   for (const TFormControlObj* control : HeldControls) held.Named.push_back(control);
@@ -277,7 +280,7 @@ TImageObj* TSection::AppendImage(TAttributeList* attributes, TCellBasic* cell, i
 
 TPanelObj* TSection::AppendPanel(TSectionList* document, TAttributeList* attributes,
                                  TCellBasic* cell, int sourcePos) {
-  auto* panel = new TPanelObj(document, PosCount, attributes);
+  auto* panel = new TPanelObj(document, PosCount, attributes, cell);
   InlineObjects.Add(panel);
   TextBuffer.push_back(NoWrapMode ? NoBreakImageMarker : ImageMarker);
   AppendSourcePositions({sourcePos});

@@ -157,11 +157,7 @@ void THtmlReader::IdAttributeRead(const std::string& Name, int Pos) {
 
 void THtmlReader::SetDocumentBackground(const std::string& ImageName, bool HasColor, TColor Color) {
   if (DocList == nullptr) return;
-  if (!ImageName.empty()) {
-    DocList->BackgroundPicture = nullptr;
-    DocList->BackgroundImageName = ImageName;
-    DocList->BackgroundFetched = false;
-  }
+  if (!ImageName.empty()) DocList->SetBackgroundImageName(ImageName);
   if (HasColor) DocList->SetBackgroundColor(Color);
 }
 

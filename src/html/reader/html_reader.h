@@ -227,6 +227,8 @@ class THtmlReader : public THtmlTokenizer {
   void ParseAnchor();
   void ParseFontTag();
   void ParseHeading();
+  // IMG and PANEL: a picture or a panel on the current line.
+  void ParseImageOrPanel();
 
   // Form controls and image maps (form_content.cpp).
   void ParseFormControl();

@@ -359,9 +359,12 @@ void THtmlReader::ParseInline() {
       return NextToken();
     case symMap:
       return ParseMap();
+    case symImg:
+    case symPanel:
+      return ParseImageOrPanel();
     default:
-      // Pictures, panels, form controls, maps, rules, page breaks, PRE and
-      // TABLE are passed over until their builders are in.
+      // Form controls, maps, rules, page breaks, PRE and TABLE are passed
+      // over until their builders are in.
       return NextToken();
   }
 }

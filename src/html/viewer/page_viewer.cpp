@@ -17,6 +17,8 @@ namespace {
 constexpr size_t kMaxFixedFontName = 33;
 // How often the mouse is looked for over links.
 constexpr unsigned kHoverCheckInterval = 200;
+// Steps of scrolling while a selection is dragged past an edge, or while panning.
+constexpr unsigned kAutoScrollInterval = 100;
 // The smallest default font size, and the largest age of the image cache.
 constexpr int kMinDefFontSize = 6;
 constexpr int kMaxImageCacheCount = 20;
@@ -88,6 +90,12 @@ TPageViewer::TPageViewer(TWinControl* parent) : TWinControl(parent) {
   hover_timer_ = std::make_unique<TTimer>();
   hover_timer_->SetEnabled(false);
   hover_timer_->SetInterval(kHoverCheckInterval);
+  hover_timer_->OnTimer = [this](TObject*) { HoverTimerTick(); };
+
+  auto_scroll_timer_ = std::make_unique<TTimer>();
+  auto_scroll_timer_->SetEnabled(false);
+  auto_scroll_timer_->SetInterval(kAutoScrollInterval);
+  auto_scroll_timer_->OnTimer = [this](TObject*) { AutoScrollTick(); };
 
   animation_timer_ = std::make_unique<TTimer>();
   animation_timer_->SetEnabled(false);
@@ -104,6 +112,7 @@ TPageViewer::~TPageViewer() {
   }
   document_.reset();
   hover_timer_.reset();
+  auto_scroll_timer_.reset();
   animation_timer_.reset();
 }
 
@@ -190,6 +199,8 @@ void TPageViewer::SetViewImages(bool Value) {
   THourGlass hourGlass;
   TBusyScope busy(*this);
   document_->ImagesShown = Value;
+  // Pictures and their boxes measure differently now.
+  ++document_->WidthsGeneration;
   if (document_->Count() > 0) {
     FetchBackgroundPicture();
     const TViewPosition pos = ViewPosition();
@@ -260,9 +271,5 @@ void TPageViewer::SetOnPanelDestroy(TPanelDestroyEvent Value) {
   document_->OnPanelDestroy = std::move(Value);
 }
 
-// Printing and finding are not built yet.
+// Printing is not built yet.
 void TPageViewer::PrintRange(int, int) {}
-
-bool TPageViewer::FindInPage(const std::string&, bool) {
-  return false;
-}

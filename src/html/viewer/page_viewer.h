@@ -9,6 +9,7 @@
 
 #include "html/document/document_host.h"
 #include "html/document/section_list.h"
+#include "html/core/url_target.h"
 #include "html/reader/html_reader.h"
 #include "html/reader/reader_host.h"
 #include "html/viewer/viewer_types.h"
@@ -17,6 +18,7 @@
 #include "platform/types.h"
 
 class TStringBitmapList;
+class TImageObj;
 class TPaintPanel;
 class T32ScrollBar;
 class TCanvas;
@@ -39,6 +41,22 @@ using TMetaType = std::function<void(TObject* Sender, const std::string& HttpEq,
                                      const std::string& Name, const std::string& Content)>;
 using TScriptEvent = std::function<void(TObject* Sender, const std::string& Name,
                                         const std::string& Language, const std::string& Script)>;
+// A mouse button released over a picture, or the mouse moved over one: the picture and the
+// point within it.
+using TImageClickEvent = std::function<void(TObject* Sender, TObject* Obj, TMouseButton Button,
+                                            TShiftState Shift, int X, int Y)>;
+using TImageOverEvent =
+    std::function<void(TObject* Sender, TObject* Obj, TShiftState Shift, int X, int Y)>;
+// What lies under the mouse where the right button was released.
+struct TRightClickParameters {
+  std::string LinkUrl;
+  std::string LinkTarget;
+  TImageObj* ClickedImage = nullptr;
+  int ImageHitX = 0;
+  int ImageHitY = 0;
+  std::string WordUnderMouse;
+};
+using TRightClickEvent = std::function<void(TObject* Sender, TRightClickParameters* Parameters)>;
 using TPagePrintedEvent = std::function<void(TObject* Sender, TCanvas* Canvas, int NumPage, int W,
                                              int H, bool& StopPrinting)>;
 
@@ -64,8 +82,17 @@ class TPageViewer : public TWinControl, private TDocumentHost, private THtmlRead
   void SetHistoryPos(int I);
   // Printing is not built yet; nothing is printed.
   void PrintRange(int FromPage, int ToPage);
-  // Finding is not built yet; nothing is found.
+  // Finds Text (its first 255 characters) at or after the caret, selects it and brings it
+  // into view when it is not; the caret goes to its end, so that the next call finds the
+  // next occurrence. False when it does not occur again.
   bool FindInPage(const std::string& Text, bool MatchCase);
+
+  // ---- selection
+  // The selected text as it goes to the clipboard: lines end in CR LF, list indents are
+  // spaces, pictures and controls leave nothing.
+  std::string SelText();
+  // Puts the selected text on the clipboard (Ctrl+C, Ctrl+Insert); nothing when none is.
+  void CopyToClipboard();
 
   // ---- reading positions
   TViewPosition ViewPosition() const;
@@ -141,6 +168,11 @@ class TPageViewer : public TWinControl, private TDocumentHost, private THtmlRead
   const TPanelDestroyEvent& OnPanelDestroy() const { return on_panel_destroy_; }
   void SetOnPanelDestroy(TPanelDestroyEvent Value);
   TNotifyEvent OnHistoryChange;
+  TImageClickEvent OnImageClick;
+  TImageOverEvent OnImageOver;
+  TRightClickEvent OnRightClick;
+  // A left double click on the surface, after its word was selected.
+  TMouseEvent OnMouseDouble;
   TProcessingEvent OnProcessing;
   // Handed to the reader: include directives and background sounds; the sound event is
   // also fired with an empty SRC before every load of an HTML page, to stop the last one.
@@ -188,14 +220,37 @@ class TPageViewer : public TWinControl, private TDocumentHost, private THtmlRead
   // Fires OnHotSpotClick for the active link; true when the handler took it.
   virtual bool FireHotSpotClick();
 
-  // ---- drawing and scrolling (the surface and bars call these)
-  virtual void PaintDocument(TObject* Sender);
-  // The surface's mouse events. Links, selection and panning are not built yet: the
-  // viewer takes the focus and reports the events as its own.
+  // ---- the mouse (surface coordinates)
+  // The surface's mouse events: links and pictures under the mouse, selection by dragging,
+  // following a clicked link and middle-button panning. The viewer reports each as its own.
   virtual void PanelMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
                               int Y);
   virtual void PanelMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
   virtual void PanelMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  // The second press of a left double click: selects the word under the point.
+  virtual void DoubleClickSelect(int X, int Y, TShiftState Shift);
+  // True over a link or an image input; a link comes with its target (Link) and an image
+  // input as its control. Moves the hover look of links and pictures.
+  bool LinkAtPoint(int X, int Y, std::unique_ptr<TUrlTarget>& Link, TFormControlObj*& Control);
+  // The word of letters and digits under the point: Word, the position just past it
+  // (WordEnd) and the one just before it (BeforeStart). Moves the caret to the point.
+  bool WordAtPoint(int X, int Y, std::string& Word, int& WordEnd, int& BeforeStart);
+  // Stretches the selection from its anchor to the point, while a drag selects.
+  void ExtendSelection(int X, int Y);
+  // The hover timer's tick: once the mouse has left the surface the hover look goes and
+  // the link under the mouse is reported gone.
+  void HoverTimerTick();
+  // One step of the scrolling that a selection dragged past the edge, or panning, asks for;
+  // the auto-scroll timer runs it every 100 ms until neither wants it any more.
+  void AutoScrollTick();
+  const TTimer* HoverTimer() const { return hover_timer_.get(); }
+  const TTimer* AutoScrollTimer() const { return auto_scroll_timer_.get(); }
+  bool Panning() const { return panning_; }
+  bool AutoScrolling() const { return auto_scrolling_; }
+  int SelectionAnchor() const { return sel_anchor_; }
+
+  // ---- drawing and scrolling (the surface and bars call these)
+  virtual void PaintDocument(TObject* Sender);
   void ArrangeScrollBars();
   // The vertical bar scrolled from oldPos to newPos (already applied to the bar).
   void VScrollTo(int oldPos, int newPos);
@@ -268,6 +323,12 @@ class TPageViewer : public TWinControl, private TDocumentHost, private THtmlRead
   void QueueFormSubmit(TObject* Sender, const std::string& Action, const std::string& Target,
                        const std::string& EncType, const std::string& Method, TStringList* Results);
   int SectionAtY(int Y) const;
+  // The document position under a surface point, or -1.
+  int PositionAtPoint(int X, int Y, bool& InText);
+  void StartAutoScroll();
+  void EndAutoScroll();
+  void EndPanning();
+  bool AutoScrollWanted(int Y) const;
 
   bool in_layout_ = false;
   std::string page_title_;
@@ -338,7 +399,19 @@ class TPageViewer : public TWinControl, private TDocumentHost, private THtmlRead
   T32ScrollBar* vscroll_ = nullptr;
   TScrollBar* hscroll_ = nullptr;
   int sel_anchor_ = -1;
-  // Middle-button panning is running.
+  // Middle-button panning is running, from this surface Y.
   bool panning_ = false;
+  int pan_start_y_ = 0;
+  // Dragging with the left button selects; the press was in the document.
+  bool selecting_ = false;
+  bool left_pressed_ = false;
+  // The release of the first click of a double click followed a link.
+  bool link_just_followed_ = false;
+  // Scrolling by the selection or by panning runs; its first step is still to come, or
+  // one is running now.
+  bool auto_scrolling_ = false;
+  bool auto_scroll_posted_ = false;
+  bool in_auto_scroll_step_ = false;
+  std::unique_ptr<TTimer> auto_scroll_timer_;
   TStringList visited_;
 };

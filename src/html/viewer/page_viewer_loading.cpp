@@ -133,7 +133,7 @@ void TPageViewer::AfterParse(const THtmlReadResult& Read) {
 }
 
 void TPageViewer::FetchBackgroundPicture() {
-  // Background pictures of pages come with the document's picture support.
+  document_->BackgroundImage();
 }
 
 void TPageViewer::LayoutDocument() {

@@ -1,5 +1,4 @@
-// The drawing surface: painting the document, the border, and the mouse over the
-// surface.
+// The drawing surface: painting the document and the border.
 #include "html/document/section_list.h"
 #include "html/viewer/page_viewer.h"
 #include "html/viewer/paint_panel.h"
@@ -36,17 +35,4 @@ void TPageViewer::DoEnter() {
 void TPageViewer::DoExit() {
   TWinControl::DoExit();
   UpdateBorder();
-}
-
-void TPageViewer::PanelMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
-  MouseDown(Button, Shift, X, Y);
-  SetFocus();
-}
-
-void TPageViewer::PanelMouseMove(TObject*, TShiftState Shift, int X, int Y) {
-  MouseMove(Shift, X, Y);
-}
-
-void TPageViewer::PanelMouseUp(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
-  MouseUp(Button, Shift, X, Y);
 }

@@ -112,8 +112,11 @@ void TPageViewer::MouseWheelScroll(TObject*, TShiftState, int WheelDelta, TPoint
 void TPageViewer::KeyDown(uint16_t& Key, TShiftState Shift) {
   TWinControl::KeyDown(Key, Shift);
   if (panning_) {
-    panning_ = false;
-    paint_panel_->SetCursor(Cursor());
+    EndPanning();
+    return;
+  }
+  if (Shift.Contains(ssCtrl) && (Key == 'C' || Key == VK_INSERT)) {
+    CopyToClipboard();
     return;
   }
   TScrollKey scrollKey;

@@ -38,6 +38,18 @@ void TPaintPanel::Paint() {
   PaintRectTo(window, window->ClipRect());
 }
 
+void TPaintPanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft && shift.Contains(ssDouble)) {
+    // The window system has given the surface the focus with this press; keys go to the
+    // viewer, as after the first one.
+    viewer_->SetFocus();
+    shift.Exclude(ssDouble);
+    viewer_->DoubleClickSelect(x, y, shift);
+    return;
+  }
+  TCustomControl::MouseDown(button, shift, x, y);
+}
+
 void TPaintPanel::PaintRectTo(TCanvas* target, const TRect& r) {
   if (viewer_->InLayout() || r.Width() <= 0 || r.Height() <= 0) return;
   // Only the exposed rectangle is buffered, never the whole surface.

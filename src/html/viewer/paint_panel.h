@@ -23,6 +23,8 @@ class TPaintPanel : public TCustomControl {
   void PaintRectTo(TCanvas* target, const TRect& r);
   // Fills the paint rectangle with the surface colour or the document's tiled background.
   void PaintBackground(TCanvas* canvas);
+  // The second press of a left double click selects a word; it is no press of its own.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
 
  protected:
   void Paint() override;

@@ -256,8 +256,11 @@ TEST_F(TextQueries, PicturesUnderPoints) {
   Doc.ImageMaps->Add(nav);
   LayOutAndPaint();
   ASSERT_EQ(mapped->MapName, "NAV");
-  // The pictures are painted where the hit tests look for them.
-  EXPECT_GT(Dark({server->DrawnX, server->DrawnY, server->DrawnX + 1, server->DrawnY + 30}), 20);
+  // The pictures are painted where the hit tests look for them: a picture in a
+  // link has its one-pixel border just outside the picture area.
+  ASSERT_TRUE(server->Bordered);
+  EXPECT_EQ(server->ObjectWidth, 42);
+  EXPECT_GT(Dark({server->DrawnX - 1, server->DrawnY, server->DrawnX, server->DrawnY + 30}), 20);
 
   const int lineTop = Sections[0]->Lines[0].TextTop;
   struct Case {
@@ -304,9 +307,8 @@ TEST_F(TextQueries, PicturesUnderPoints) {
   EXPECT_EQ(LinkUrl(low->DrawnX + 2, low->DrawnY + 1), "map.htm");
 
   // A link border is not part of the picture.
-  server->Bordered = true;
-  EXPECT_EQ(LinkUrl(server->DrawnX + 37, server->DrawnY + 5), "map.htm?37,5");
-  EXPECT_EQ(LinkUrl(server->DrawnX + 10, server->DrawnY + 28), "-");
+  EXPECT_EQ(LinkUrl(server->DrawnX + 10, server->DrawnY + 29), "map.htm?10,29");
+  EXPECT_EQ(LinkUrl(server->DrawnX + 10, server->DrawnY + 30), "-");
 }
 
 TEST_F(TextQueries, SearchWithAndWithoutCase) {
