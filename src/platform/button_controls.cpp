@@ -24,21 +24,43 @@ void DrawFocusMark(TCanvas* c, const TRect& r) {
   c->Brush()->Style = bsSolid;
 }
 
-bool IsPressKey(uint16_t Key) {
-  return Key == VK_SPACE;
+}  // namespace
+
+// ---------------------------------------------------------------- TButtonControl
+
+TButtonControl::TButtonControl(TWinControl* Parent) : TPressableControl(Parent) {
+  SetTabStop(true);
 }
 
-}  // namespace
+void TButtonControl::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TPressableControl::KeyDown(Key, Shift);
+  if (Key == VK_SPACE) Click();
+}
+
+void TButtonControl::DoEnter() {
+  Invalidate();
+  TPressableControl::DoEnter();
+}
+
+void TButtonControl::DoExit() {
+  Invalidate();
+  TPressableControl::DoExit();
+}
+
+void TCheckControl::SetChecked(bool Value) {
+  if (Value == checked_) return;
+  checked_ = Value;
+  Invalidate();
+}
 
 // ---------------------------------------------------------------- TButton
 
-TButton::TButton(TWinControl* Parent) : TPressableControl(Parent) {
-  SetTabStop(true);
+TButton::TButton(TWinControl* Parent) : TButtonControl(Parent) {
   SetColor(clBtnFace);
 }
 
 void TButton::SetCaption(const std::string& Caption) {
-  TPressableControl::SetCaption(Caption);
+  TButtonControl::SetCaption(Caption);
   Invalidate();
 }
 
@@ -64,36 +86,19 @@ void TButton::Paint() {
 }
 
 void TButton::KeyDown(uint16_t& Key, TShiftState Shift) {
-  TPressableControl::KeyDown(Key, Shift);
-  if (IsPressKey(Key) || Key == VK_RETURN) Click();
-}
-
-void TButton::DoEnter() {
-  Invalidate();
-  TPressableControl::DoEnter();
-}
-
-void TButton::DoExit() {
-  Invalidate();
-  TPressableControl::DoExit();
+  TButtonControl::KeyDown(Key, Shift);
+  if (Key == VK_RETURN) Click();
 }
 
 // ---------------------------------------------------------------- TCheckBox
 
-TCheckBox::TCheckBox(TWinControl* Parent) : TPressableControl(Parent) {
-  SetTabStop(true);
+TCheckBox::TCheckBox(TWinControl* Parent) : TCheckControl(Parent) {
   SetColor(clWindow);
 }
 
-void TCheckBox::SetChecked(bool Value) {
-  if (Value == checked_) return;
-  checked_ = Value;
-  Invalidate();
-}
-
 void TCheckBox::Click() {
-  SetChecked(!checked_);
-  TPressableControl::Click();
+  SetChecked(!Checked());
+  TCheckControl::Click();
 }
 
 void TCheckBox::Paint() {
@@ -103,7 +108,7 @@ void TCheckBox::Paint() {
   c->Brush()->Style = bsSolid;
   c->FillRect(r);
   DrawBevel(c, r, true);
-  if (checked_) {
+  if (Checked()) {
     const int m = r.Height() / 2;
     c->Pen()->Color = clBlack;
     for (int d = 0; d < 2; ++d) {
@@ -115,37 +120,15 @@ void TCheckBox::Paint() {
   if (Focused()) DrawFocusMark(c, Rect(1, 1, r.Right - 1, r.Bottom - 1));
 }
 
-void TCheckBox::KeyDown(uint16_t& Key, TShiftState Shift) {
-  TPressableControl::KeyDown(Key, Shift);
-  if (IsPressKey(Key)) Click();
-}
-
-void TCheckBox::DoEnter() {
-  Invalidate();
-  TPressableControl::DoEnter();
-}
-
-void TCheckBox::DoExit() {
-  Invalidate();
-  TPressableControl::DoExit();
-}
-
 // ---------------------------------------------------------------- TRadioButton
 
-TRadioButton::TRadioButton(TWinControl* Parent) : TPressableControl(Parent) {
-  SetTabStop(true);
+TRadioButton::TRadioButton(TWinControl* Parent) : TCheckControl(Parent) {
   SetParentColor(true);
-}
-
-void TRadioButton::SetChecked(bool Value) {
-  if (Value == checked_) return;
-  checked_ = Value;
-  Invalidate();
 }
 
 void TRadioButton::Click() {
   SetChecked(true);
-  TPressableControl::Click();
+  TCheckControl::Click();
 }
 
 void TRadioButton::Paint() {
@@ -158,7 +141,7 @@ void TRadioButton::Paint() {
   c->Brush()->Color = clWindow;
   c->Pen()->Color = clBtnShadow;
   c->Ellipse(0, 0, size, size);
-  if (checked_) {
+  if (Checked()) {
     c->Brush()->Color = clBlack;
     c->Pen()->Color = clBlack;
     c->Ellipse(size / 2 - 2, size / 2 - 2, size / 2 + 2, size / 2 + 2);
@@ -169,19 +152,4 @@ void TRadioButton::Paint() {
     c->Ellipse(1, 1, size - 1, size - 1);
     c->Brush()->Style = bsSolid;
   }
-}
-
-void TRadioButton::KeyDown(uint16_t& Key, TShiftState Shift) {
-  TPressableControl::KeyDown(Key, Shift);
-  if (IsPressKey(Key)) Click();
-}
-
-void TRadioButton::DoEnter() {
-  Invalidate();
-  TPressableControl::DoEnter();
-}
-
-void TRadioButton::DoExit() {
-  Invalidate();
-  TPressableControl::DoExit();
 }

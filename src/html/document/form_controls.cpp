@@ -223,6 +223,12 @@ void TFormControlObj::PaintForPrint(TCanvas* canvas, int x, int y) {
   DrawControlFrame(canvas, x, y, x + HostedWidth, y + HostedHeight, false);
 }
 
+void TFormControlObj::PrintFrame(TCanvas* canvas, int x, int y, bool raised) const {
+  canvas->SetFont(ControlFont);
+  DrawControlFrame(canvas, x, y, x + HostedWidth, y + HostedHeight, raised);
+  canvas->SetBkMode(TRANSPARENT);
+}
+
 void TFormControlObj::PlaceHostedControl(int x, int y) {
   // Moving a window control repaints it and what was under it: only on a change.
   if (x != HostedLeft || y != HostedTop) {
@@ -343,9 +349,7 @@ void TEditFormControlObj::FitControlSize(TCanvas*) {
 
 void TEditFormControlObj::PaintForPrint(TCanvas* canvas, int x, int y) {
   const int w = HostedWidth, h = HostedHeight;
-  canvas->SetFont(ControlFont);
-  DrawControlFrame(canvas, x, y, x + w, y + h, false);
-  canvas->SetBkMode(TRANSPARENT);
+  PrintFrame(canvas, x, y, false);
   const std::string& text = Edit()->Text();
   const std::string shown = Password ? std::string(text.size(), '*') : text;
   ClippedText(canvas, Rect(x + 4, y, x + w - 8, y + h), x + 4,
@@ -390,9 +394,7 @@ void TButtonFormControlObj::FitControlSize(TCanvas*) {
 
 void TButtonFormControlObj::PaintForPrint(TCanvas* canvas, int x, int y) {
   const int w = HostedWidth, h = HostedHeight;
-  canvas->SetFont(ControlFont);
-  DrawControlFrame(canvas, x, y, x + w, y + h, true);
-  canvas->SetBkMode(TRANSPARENT);
+  PrintFrame(canvas, x, y, true);
   const int tx = x + w / 2 - TextWidthOf(ControlFont, Value) / 2;
   ClippedText(canvas, Rect(x, y, x + w, y + h), tx, y + (h - TextHeightOf(ControlFont)) / 2, Value);
 }
@@ -674,9 +676,7 @@ void TListBoxFormControlObj::FitControlSize(TCanvas*) {
 
 void TListBoxFormControlObj::PaintForPrint(TCanvas* canvas, int x, int y) {
   const int w = HostedWidth, h = HostedHeight;
-  canvas->SetFont(ControlFont);
-  DrawControlFrame(canvas, x, y, x + w, y + h, false);
-  canvas->SetBkMode(TRANSPARENT);
+  PrintFrame(canvas, x, y, false);
   TListBox* list = ListBox();
   if (!list) return;
   const int letter = TextHeightOf(ControlFont);
@@ -736,9 +736,7 @@ void TComboFormControlObj::FitControlSize(TCanvas*) {
 
 void TComboFormControlObj::PaintForPrint(TCanvas* canvas, int x, int y) {
   const int w = HostedWidth, h = HostedHeight;
-  canvas->SetFont(ControlFont);
-  DrawControlFrame(canvas, x, y, x + w, y + h, false);
-  canvas->SetBkMode(TRANSPARENT);
+  PrintFrame(canvas, x, y, false);
   ClippedText(canvas, Rect(x + 4, y + 4, x + w - 8, y + h - 6), x + 4, y + 4, Combo()->Text());
 }
 
@@ -809,9 +807,7 @@ void TTextAreaFormControlObj::FitControlSize(TCanvas*) {
 
 void TTextAreaFormControlObj::PaintForPrint(TCanvas* canvas, int x, int y) {
   const int w = HostedWidth, h = HostedHeight;
-  canvas->SetFont(ControlFont);
-  DrawControlFrame(canvas, x, y, x + w, y + h, false);
-  canvas->SetBkMode(TRANSPARENT);
+  PrintFrame(canvas, x, y, false);
   TStringList* lines = Memo()->Lines();
   const int letter = TextHeightOf(ControlFont);
   const TRect clip = Rect(x + 4, y + 4, x + w - 8, y + h - 8);

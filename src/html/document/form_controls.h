@@ -162,6 +162,9 @@ class TFormControlObj : public TIDObject {
   // with the focus handlers; the control owns it from now on.
   void HostWindow(std::unique_ptr<TControl> window, TControl* focusable);
   void SetHostedSize(int width, int height);
+  // The printed frame at the hosted control's size, the control's font set
+  // for the text drawn inside it.
+  void PrintFrame(TCanvas* canvas, int x, int y, bool raised) const;
   std::unique_ptr<TControl> window_;
 };
 
