@@ -245,6 +245,8 @@ void TFormControlObj::PlaceHostedControl(int x, int y) {
 
 void TFormControlObj::ParkHostedControl() {
   if (!HasHostedControl) return;
+  // Every focus change parks all unpainted controls: those already parked stay as they are.
+  if (HostedLeft == ParkedControlLeft && HostedVisible && (!window_ || window_->Visible())) return;
   HostedLeft = ParkedControlLeft;
   HostedVisible = true;
   if (window_) {
