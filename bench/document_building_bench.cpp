@@ -1,8 +1,8 @@
 // Building a document from many paragraphs, as a long page does: every other
 // paragraph is empty but carries an id inside a link, so AddSection drops it
-// and must take its name and link run out again. Dropping finds the name
-// through the list's index of objects, so what grows with N is only the
-// sorted insertion of the names themselves.
+// and must take its name and link run out again. Names are sorted in once, so
+// the whole grows as N log N at most: the run ends with 50,000 paragraphs as a
+// ratio of 10,000 (linear would be 5).
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +15,7 @@
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
 #include "html/style/properties.h"
+#include "peer_ratios.h"
 #include "platform/canvas.h"
 
 namespace {
@@ -45,7 +46,15 @@ void BM_AddParagraphs(benchmark::State& state) {
         doc.ComputeLayout(platform::ScreenCanvas(), 0, 600, 400, maxWidth, curs));
   }
   state.SetItemsProcessed(state.iterations() * paragraphs);
+  state.SetComplexityN(paragraphs);
 }
-BENCHMARK(BM_AddParagraphs)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddParagraphs)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+[[maybe_unused]] const bool kRatios = bench::AddPeerRatio("BM_AddParagraphs/50000", "BM_AddParagraphs/10000", 6.0);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A large reference page: read, build and lay out through the viewer, a re-layout at
 // a new width, the same page with a 500-rule STYLE element, and, for comparison,
-// Qt's rich-text document on the same HTML.
+// Qt's rich-text document on the same HTML. The run ends with the opening and the
+// re-layout as ratios of Qt's time.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
@@ -10,6 +11,7 @@
 
 #include "html/viewer/page_viewer.h"
 #include "page_fixtures.h"
+#include "peer_ratios.h"
 #include "platform/code_page.h"
 #include "style_sheet_fixtures.h"
 
@@ -86,5 +88,9 @@ void BM_QTextDocumentLargeRussian(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_QTextDocumentLargeRussian)->Unit(benchmark::kMillisecond);
+
+[[maybe_unused]] const bool kRatios =
+    bench::AddPeerRatio("BM_OpenPageLargeRussian", "BM_QTextDocumentLargeRussian", 0.15) &&
+    bench::AddPeerRatio("BM_RelayoutLargeRussian", "BM_QTextDocumentLargeRussian", 0.07);
 
 }  // namespace

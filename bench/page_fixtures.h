@@ -1,16 +1,17 @@
 // The large reference pages of the benchmarks, written once to temporary files.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 namespace bench_pages {
 
-// About 1 MB of Russian paragraphs (windows-1251) with a heading and a named anchor
+// About Bytes of Russian paragraphs (windows-1251) with a heading and a named anchor
 // every tenth one. With Boxed, every paragraph stands in a DIV with margins, a
 // border and a padding, as the chapters of many books have them.
-inline std::string RussianPage(bool Boxed) {
+inline std::string RussianPage(bool Boxed, std::size_t Bytes = 1000000) {
   // "Глава" and a sentence of ordinary Russian prose.
   const std::string chapter = "\xC3\xEB\xE0\xE2\xE0";
   const std::string sentence =
@@ -25,7 +26,7 @@ inline std::string RussianPage(bool Boxed) {
         "<style type=\"text/css\">\r\ndiv.box { margin: 6px 12px; border: 1px solid #808080; "
         "padding: 4px 8px; background: #F8F4E8 }\r\n</style>";
   html += "</head><body>\r\n";
-  for (int i = 0; html.size() < 1000000; ++i) {
+  for (int i = 0; html.size() < Bytes; ++i) {
     if (i % 10 == 0) {
       html += "<h2><a name=\"" + chapter + std::to_string(i / 10) + "\">" + chapter + " " +
               std::to_string(i / 10) + "</a></h2>\r\n";

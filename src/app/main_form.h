@@ -2,6 +2,7 @@
 // The main window: its controls, their layout and colours, the state the reader's windows
 // share, and its creation, which reads config.ini, the bookmarks and the list of books.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,10 @@ class TMainForm : public TForm {
   // Shows a page: a full file name, optionally followed by "#" and an anchor name. When the
   // page cannot be opened the error is shown and false returned, the rest left as it was.
   bool ShowHTML(const std::string& Path);
+  // The same with the anchor apart from the file name, so that no "#" of a book's folder
+  // name is taken for the start of the anchor.
+  bool ShowHTML(const std::string& Path, const std::string& Anchor);
+  bool ShowPage(const std::function<void()>& Open);
   void ButtonLayer15Click(TObject* Sender);
   void ButtonLayer14Click(TObject* Sender);
   void ButtonLayer1Click(TObject* Sender);

@@ -72,7 +72,7 @@ void TMainForm::ListBoxContentClick(TObject* Sender) {
     PageIndex = index;
     ButtonLayer14->SetEnabled(PreviousPageEnabled(PageIndex));
     ButtonLayer15->SetEnabled(NextPageEnabled(PageIndex, ListBox3->Count()));
-    ShowHTML(BookDir + "/" + ListBox3->Items()->Strings(PageIndex) + "#" + entry);
+    ShowHTML(BookDir + "/" + ListBox3->Items()->Strings(PageIndex), entry);
   }
   // A book without anchors shows its first page.
   if (ListBoxContent->Count() == 0) ShowHTML(platform::ResolvePath(BookDir + "/index1.htm"));
@@ -93,8 +93,16 @@ void TMainForm::MakeTreeParsing() {
 }
 
 bool TMainForm::ShowHTML(const std::string& Path) {
+  return ShowPage([&] { PageViewer1->OpenPage(Path); });
+}
+
+bool TMainForm::ShowHTML(const std::string& Path, const std::string& Anchor) {
+  return ShowPage([&] { PageViewer1->OpenPage(Path, Anchor); });
+}
+
+bool TMainForm::ShowPage(const std::function<void()>& Open) {
   try {
-    if (PageViewer1) PageViewer1->OpenPage(Path);
+    if (PageViewer1) Open();
   } catch (const Exception& e) {
     ShowMessage(e.Message);
     return false;
@@ -121,7 +129,7 @@ void TMainForm::ButtonLayer15Click(TObject* Sender) {
   PageIndex = next;
   Label5->SetCaption(PageCountText(ListBox3->Count() - PageIndex - 1));
   if (!NextPageEnabled(PageIndex, ListBox3->Count())) ButtonLayer15->SetEnabled(false);
-  if (!ShowHTML(BookDir + "/" + ListBox3->Items()->Strings(PageIndex) + "#" +
+  if (!ShowHTML(BookDir + "/" + ListBox3->Items()->Strings(PageIndex),
                 ListBoxContent->Items()->Strings(PageIndex)))
     return;
   ButtonLayer14->SetEnabled(true);
@@ -133,7 +141,7 @@ void TMainForm::ButtonLayer14Click(TObject* Sender) {
   PageIndex = previous;
   Label5->SetCaption(PageCountText(ListBox3->Count() - PageIndex - 1));
   if (!PreviousPageEnabled(PageIndex)) ButtonLayer14->SetEnabled(false);
-  if (!ShowHTML(BookDir + "/" + ListBox3->Items()->Strings(PageIndex) + "#" +
+  if (!ShowHTML(BookDir + "/" + ListBox3->Items()->Strings(PageIndex),
                 ListBoxContent->Items()->Strings(PageIndex)))
     return;
   ButtonLayer15->SetEnabled(true);

@@ -189,6 +189,9 @@ class TCanvas : public TObject {
   // How many characters fit into maxExtent (fit, may be null) and the extent of each prefix
   // (dx[i] = width of the first i+1 characters, may be null, text.size() entries).
   bool GetTextExtentExPoint(std::string_view text, int maxExtent, int* fit, int* dx, TSize& size);
+  // The advances of the 256 characters of the selected font, without the character extra;
+  // the table stays valid while the font lasts.
+  const int* CharWidths();
   // Draws with the context's text colour, background mode and colour and text alignment. As
   // with the class library's canvas, a change of Font's colour since the last SetTextColor
   // becomes the text colour, and a change of Brush since the last SetBkColor or SetBkMode
@@ -207,6 +210,7 @@ class TCanvas : public TObject {
   TColor GetBkColor() const;
   // Extra pixels after each character (SetTextCharacterExtra).
   int SetTextCharacterExtra(int extra);
+  int GetTextCharacterExtra() const;
 
   // Clipping; rectangles in logical coordinates. Results are region kinds.
   int IntersectClipRect(int left, int top, int right, int bottom);

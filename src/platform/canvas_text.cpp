@@ -81,20 +81,24 @@ std::string TCanvas::GetTextFace() {
 }
 
 bool TCanvas::GetTextExtentPoint32(std::string_view text, TSize& size) {
-  auto entry = platform::FontEntryOf(font_);
-  platform::FontEntry& e = *entry;
-  const auto& w = e.Widths(platform::CodePageOfCharset(font_.Charset()));
-  int64_t sum = 0;
-  for (char c : text) sum += w[uint8_t(c)] + d_->st.charExtra;
+  const platform::FontEntry& e = platform::EntryOf(font_);
+  const int* w = e.Widths(platform::CodePageOfCharset(font_.Charset())).data();
+  // Line breaking measures every line several times: a plain loop over the table, the
+  // spacing added once.
+  int64_t sum = int64_t(d_->st.charExtra) * int64_t(text.size());
+  for (unsigned char c : text) sum += w[c];
   size.cx = int(std::clamp<int64_t>(sum, 0, INT32_MAX));
   size.cy = e.metrics.tmHeight;
   return true;
 }
 
+const int* TCanvas::CharWidths() {
+  return platform::EntryOf(font_).Widths(platform::CodePageOfCharset(font_.Charset())).data();
+}
+
 bool TCanvas::GetTextExtentExPoint(std::string_view text, int maxExtent, int* fit, int* dx,
                                    TSize& size) {
-  auto entry = platform::FontEntryOf(font_);
-  platform::FontEntry& e = *entry;
+  const platform::FontEntry& e = platform::EntryOf(font_);
   const auto& w = e.Widths(platform::CodePageOfCharset(font_.Charset()));
   int64_t sum = 0;
   int n = 0;
@@ -134,8 +138,7 @@ bool TCanvas::ExtTextOut(int x, int y, unsigned options, const TRect* givenRect,
   FollowObjects(*this, *d_);
   QPainter* p = d_->Painter();
   if (!p) return false;
-  auto entry = platform::FontEntryOf(font_);
-  platform::FontEntry& e = *entry;
+  const platform::FontEntry& e = platform::EntryOf(font_);
   const auto& w = e.Widths(platform::CodePageOfCharset(font_.Charset()));
   const platform::DCState& st = d_->st;
   int64_t total = 0;
@@ -219,6 +222,10 @@ TColor TCanvas::SetBkColor(TColor color) {
 }
 TColor TCanvas::GetBkColor() const {
   return d_->st.bkColor;
+}
+
+int TCanvas::GetTextCharacterExtra() const {
+  return d_->st.charExtra;
 }
 
 int TCanvas::SetTextCharacterExtra(int extra) {

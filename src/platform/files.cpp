@@ -93,6 +93,12 @@ bool IsRegularFile(const std::string& name) {
   return StatDisk(platform::ResolveToDisk(name), st) && S_ISREG(st.st_mode);
 }
 
+int64_t FileSizeOf(const std::string& name) {
+  struct stat st;
+  if (!StatDisk(platform::ResolveToDisk(name), st) || !S_ISREG(st.st_mode)) return -1;
+  return int64_t(st.st_size);
+}
+
 std::string ExpandFileName(const std::string& name) {
   std::string s = Slashes(name);
   if (s.empty()) return platform::NameFromDisk(fs::current_path().string());

@@ -13,6 +13,8 @@ bool FileExists(const std::string& name);
 bool DirectoryExists(const std::string& name);
 // An existing regular file (not a folder, device or pipe).
 bool IsRegularFile(const std::string& name);
+// The size in bytes of a regular file, or -1.
+int64_t FileSizeOf(const std::string& name);
 // Absolute name with "." and ".." removed (relative to the working folder).
 std::string ExpandFileName(const std::string& name);
 // Up to and including the last "/" or "\".

@@ -133,6 +133,31 @@ void TFont::Assign(const TFont& source) {
   color_ = source.color_;
   charset_ = source.charset_;
   pitch_ = source.pitch_;
+  entry_ = source.entry_;
+}
+
+void TFont::SetName(const std::string& name) {
+  if (name == name_) return;
+  name_ = name;
+  entry_.reset();
+}
+
+void TFont::SetHeight(int pixels) {
+  if (pixels == height_) return;
+  height_ = pixels;
+  entry_.reset();
+}
+
+void TFont::SetStyle(TFontStyles style) {
+  if (style.Bits() == style_.Bits()) return;
+  style_ = style;
+  entry_.reset();
+}
+
+void TFont::SetPitch(TFontPitch pitch) {
+  if (pitch == pitch_) return;
+  pitch_ = pitch;
+  entry_.reset();
 }
 
 int TFont::Size() const {
@@ -141,22 +166,21 @@ int TFont::Size() const {
 
 void TFont::SetSize(int points) {
   points = std::clamp(points, -100000, 100000);
-  height_ = -MulDiv(points, kPixelsPerInch, 72);
+  SetHeight(-MulDiv(points, kPixelsPerInch, 72));
 }
 
 TTextMetric TFont::Metrics() const {
-  TTextMetric tm = platform::FontEntryOf(*this)->metrics;
+  TTextMetric tm = platform::EntryOf(*this).metrics;
   tm.tmCharSet = charset_;
   return tm;
 }
 
 std::string TFont::ActualFaceName() const {
-  return platform::FontEntryOf(*this)->windowsFace;
+  return platform::EntryOf(*this).windowsFace;
 }
 
 int TFont::TextWidth(std::string_view text) const {
-  auto entry = platform::FontEntryOf(*this);
-  const auto& w = entry->Widths(platform::CodePageOfCharset(charset_));
+  const auto& w = platform::EntryOf(*this).Widths(platform::CodePageOfCharset(charset_));
   int64_t sum = 0;
   for (char c : text) sum += w[uint8_t(c)];
   return int(std::min<int64_t>(sum, INT32_MAX));
@@ -175,7 +199,7 @@ int PixelSizeForHeight(const std::string& windowsName, int height) {
   return PixelSizeFor(FaceOf(windowsName), height);
 }
 
-const std::array<int, 256>& FontEntry::Widths(int codePage) {
+const std::array<int, 256>& FontEntry::Widths(int codePage) const {
   auto build = [this](int cp, std::array<int, 256>& out) {
     QFontMetrics fm(font);
     const char16_t* table = CodePageTable(cp);
@@ -198,7 +222,9 @@ const std::array<int, 256>& FontEntry::Widths(int codePage) {
   return widthsOther_;
 }
 
-std::shared_ptr<FontEntry> FontEntryOf(const TFont& f) {
+namespace {
+
+std::shared_ptr<FontEntry> FindOrBuildEntry(const TFont& f) {
   std::lock_guard<std::mutex> lock(gFontMutex);
   FaceInfo& face = FaceOf(f.Name());
   int px = PixelSizeFor(face, f.Height());
@@ -237,6 +263,18 @@ std::shared_ptr<FontEntry> FontEntryOf(const TFont& f) {
   tm.tmOverhang = 0;
   gFonts.emplace(std::move(key), e);
   return e;
+}
+
+}  // namespace
+
+const FontEntry& EntryOf(const TFont& f) {
+  if (!f.entry_) f.entry_ = FindOrBuildEntry(f);
+  return *f.entry_;
+}
+
+std::shared_ptr<FontEntry> FontEntryOf(const TFont& f) {
+  if (!f.entry_) f.entry_ = FindOrBuildEntry(f);
+  return f.entry_;
 }
 
 QFont QtFont(const TFont& font) {

@@ -2,10 +2,20 @@
 // TFont: face, size, style, colour and charset of text, measured at 96 pixels per inch.
 // Windows face names are mapped to installed fonts; built fonts and metrics are cached.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/types.h"
+
+class TFont;
+namespace platform {
+struct FontEntry;
+// The built font for a font's face, height, style and pitch: kept with the font once found, so
+// that measuring text takes no look-up.
+const FontEntry& EntryOf(const TFont& font);
+std::shared_ptr<FontEntry> FontEntryOf(const TFont& font);
+}  // namespace platform
 
 // Text metrics of a font as the window system reports them, in device pixels.
 struct TTextMetric {
@@ -45,22 +55,22 @@ class TFont : public TObject {
   virtual void Assign(const TFont& source);
 
   const std::string& Name() const { return name_; }
-  void SetName(const std::string& name) { name_ = name; }
+  void SetName(const std::string& name);
   // Points at 96 pixels per inch: Size = -Height * 72 / 96 (rounded).
   int Size() const;
   void SetSize(int points);
   // Pixels: negative is the character height (em), positive the cell height (ascent plus
   // descent), as the window system takes them.
   int Height() const { return height_; }
-  void SetHeight(int pixels) { height_ = pixels; }
+  void SetHeight(int pixels);
   TFontStyles Style() const { return style_; }
-  void SetStyle(TFontStyles style) { style_ = style; }
+  void SetStyle(TFontStyles style);
   TColor Color() const { return color_; }
   void SetColor(TColor color) { color_ = color; }
   TFontCharset Charset() const { return charset_; }
   void SetCharset(TFontCharset charset) { charset_ = charset; }
   TFontPitch Pitch() const { return pitch_; }
-  void SetPitch(TFontPitch pitch) { pitch_ = pitch; }
+  void SetPitch(TFontPitch pitch);
 
   // Metrics of this font on the screen (96 pixels per inch), cached per face, height and style.
   TTextMetric Metrics() const;
@@ -71,12 +81,17 @@ class TFont : public TObject {
   int TextWidth(std::string_view text) const;
 
  private:
+  friend const platform::FontEntry& platform::EntryOf(const TFont& font);
+  friend std::shared_ptr<platform::FontEntry> platform::FontEntryOf(const TFont& font);
+
   std::string name_ = "MS Sans Serif";
   int height_ = -11;  // 8 points
   TFontStyles style_;
   TColor color_ = clWindowText;
   TFontCharset charset_ = DEFAULT_CHARSET;
   TFontPitch pitch_ = fpDefault;
+  // The built font, shared with every font of the same look; dropped when the look changes.
+  mutable std::shared_ptr<platform::FontEntry> entry_;
 };
 
 namespace platform {

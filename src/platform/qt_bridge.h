@@ -25,17 +25,18 @@ struct FontEntry {
   TTextMetric metrics;
   int pixelSize = 0;
   std::string windowsFace;
-  // Width of each byte; built per code page on first use.
-  const std::array<int, 256>& Widths(int codePage);
+  // Width of each byte; built per code page on first use and shared by every font of the entry.
+  const std::array<int, 256>& Widths(int codePage) const;
 
  private:
-  std::array<int, 256> widths1251_{};
-  std::array<int, 256> widthsOther_{};
-  int otherCodePage_ = 0;
-  bool have1251_ = false;
+  mutable std::array<int, 256> widths1251_{};
+  mutable std::array<int, 256> widthsOther_{};
+  mutable int otherCodePage_ = 0;
+  mutable bool have1251_ = false;
 };
 // The cached entry for a font (face, height, style and pitch decide); hold the pointer while
-// using the entry, as the cache may drop entries.
+// using the entry, as the cache may drop entries. EntryOf (font.h) gives the entry that the
+// font itself keeps.
 std::shared_ptr<FontEntry> FontEntryOf(const TFont& font);
 QFont QtFont(const TFont& font);
 QString ToQString(std::string_view bytes, TFontCharset charset = DEFAULT_CHARSET);

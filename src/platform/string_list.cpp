@@ -140,7 +140,8 @@ TStringList::~TStringList() {
 }
 
 void TStringList::CheckIndex(int index) const {
-  if (index < 0 || index >= Count())
+  // The list's own items: a subclass may count more than it holds yet.
+  if (index < 0 || size_t(index) >= items_.size())
     throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
 }
 
@@ -170,7 +171,7 @@ void TStringList::SetObjects(int index, TObject* object) {
 int TStringList::AddObject(const std::string& s, TObject* object) {
   if (!sorted_) {
     items_.push_back({s, object});
-    return Count() - 1;
+    return int(items_.size()) - 1;
   }
   int index = 0;
   if (Find(s, index)) {
@@ -185,7 +186,7 @@ int TStringList::AddObject(const std::string& s, TObject* object) {
 
 void TStringList::InsertObject(int index, const std::string& s, TObject* object) {
   if (sorted_) throw EStringListError("Operation not allowed on sorted list");
-  if (index < 0 || index > Count())
+  if (index < 0 || size_t(index) > items_.size())
     throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
   items_.insert(items_.begin() + index, Item{s, object});
 }
@@ -218,7 +219,7 @@ int TStringList::IndexOf(std::string_view s) const {
 
 bool TStringList::Find(std::string_view s, int& index) const {
   int lo = 0;
-  int hi = Count() - 1;
+  int hi = int(items_.size()) - 1;
   bool found = false;
   while (lo <= hi) {
     int mid = lo + (hi - lo) / 2;

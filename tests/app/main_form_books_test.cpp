@@ -5,6 +5,8 @@
 
 #include "app/main_form.h"
 #include "app/paging_bar.h"
+#include "html/document/id_names.h"
+#include "html/document/section_list.h"
 #include "html/viewer/page_viewer.h"
 #include "platform/dialogs.h"
 #include "program_folder.h"
@@ -227,6 +229,56 @@ TEST_F(MainFormBooksTest, APageThatCannotBeOpenedLeavesTitleHintsAndCount) {
   EXPECT_EQ(form_->Label3->Caption(), "Tiger");
   EXPECT_EQ(form_->ButtonLayer15->Hint(), "Zebra");
   EXPECT_FALSE(form_->ButtonLayer15->Enabled());
+}
+
+// Books whose folder names hold "#" open at their entries' anchors, and at the top of
+// their first page when they have none.
+TEST_F(MainFormBooksTest, BookFoldersMayHoldAHash) {
+  if (!form_->PageViewer1) GTEST_SKIP() << "no page viewer in the window";
+  std::string deep = "<html><body><p><a name=\"Top\">Top</a>\r\n";
+  for (int i = 0; i < 300; ++i) deep += "<p>Paragraph " + std::to_string(i) + "\r\n";
+  deep += "<p><a name=\"Deep\">Deep</a>\r\n</body></html>\r\n";
+  struct Book {
+    std::string name;
+    bool anchors;
+  } books[] = {
+      {"C#", true},
+      {"\xCA\xED\xE8\xE3\xE0 #2", true},  // Книга #2
+      {"F#", false},
+      {"\xD2\xEE\xEC #3", false},  // Том #3
+  };
+  for (const Book& b : books)
+    folder_.Write(platform::NameToDisk("data/data/" + b.name + "/index1.htm"),
+                  b.anchors ? deep : "<p>No anchors.</p>\r\n");
+  form_ = std::make_unique<TMainForm>();
+  MainForm = form_.get();
+  for (const Book& b : books) {
+    form_->ButtonLayer1->OnClick(nullptr);  // back to the list of books
+    messages_.clear();
+    ChooseBook(b.name);
+    ASSERT_TRUE(messages_.empty()) << b.name << ": " << messages_.front();
+    if (!b.anchors) {
+      EXPECT_EQ(form_->PageViewer1->PageFileName(), BookDir(b.name) + "/index1.htm") << b.name;
+      EXPECT_EQ(form_->PageViewer1->ScrollY(), 0) << b.name;
+      continue;
+    }
+    ASSERT_EQ(form_->ListBoxContent->Count(), 2) << b.name;
+    Choose(1);
+    ASSERT_TRUE(messages_.empty()) << b.name << ": " << messages_.front();
+    EXPECT_EQ(form_->PageViewer1->PageFileName(), BookDir(b.name) + "/index1.htm") << b.name;
+    EXPECT_EQ(form_->Label3->Caption(), "Deep") << b.name;
+    const int deepY = form_->PageViewer1->ScrollY();
+    EXPECT_GT(deepY, 0) << b.name;
+    Choose(0);
+    // The first paragraph's anchor, below the page's margin.
+    TIDNameList* names = form_->PageViewer1->Document()->Names.get();
+    int top = -1;
+    ASSERT_TRUE(names->Find("TOP", top)) << b.name;
+    auto* anchor = dynamic_cast<TIDObject*>(names->Objects(top));
+    ASSERT_NE(anchor, nullptr) << b.name;
+    EXPECT_EQ(form_->PageViewer1->ScrollY(), anchor->DocumentY()) << b.name;
+    EXPECT_LT(form_->PageViewer1->ScrollY(), deepY) << b.name;
+  }
 }
 
 TEST_F(MainFormBooksTest, HoverSelectsTheEntryUnderTheMouse) {

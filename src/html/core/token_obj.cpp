@@ -2,24 +2,27 @@
 
 namespace {
 constexpr std::size_t InitialCapacity = 300;
+}  // namespace
 
-void EnsureRoom(std::vector<int32_t>& Positions, std::size_t Needed) {
+void TokenObj::Grow(std::size_t Needed) {
   if (Needed <= Positions.capacity()) return;
   std::size_t Room = Positions.capacity() * 2;
   if (Room < Needed) Room = Needed;
   Positions.reserve(Room);
 }
-}  // namespace
 
 TokenObj::TokenObj() {
   Positions.reserve(InitialCapacity);
   Text.reserve(InitialCapacity);
 }
 
-void TokenObj::PushChar(char Ch, int32_t SourcePos) {
-  EnsureRoom(Positions, Positions.size() + 1);
-  Text.push_back(Ch);
-  Positions.push_back(SourcePos);
+void TokenObj::AppendRun(const char* Chars, std::size_t Count, int32_t FirstPos) {
+  Grow(Positions.size() + Count);
+  Text.append(Chars, Count);
+  const std::size_t Old = Positions.size();
+  Positions.resize(Old + Count);
+  int32_t* Out = Positions.data() + Old;
+  for (std::size_t I = 0; I < Count; ++I) Out[I] = FirstPos + static_cast<int32_t>(I);
 }
 
 void TokenObj::AppendToken(const TokenObj& Other) {
@@ -28,7 +31,7 @@ void TokenObj::AppendToken(const TokenObj& Other) {
     AppendToken(Copy);
     return;
   }
-  EnsureRoom(Positions, Positions.size() + Other.Positions.size());
+  Grow(Positions.size() + Other.Positions.size());
   Text += Other.Text;
   Positions.insert(Positions.end(), Other.Positions.begin(), Other.Positions.end());
 }

@@ -44,6 +44,19 @@ void ResolveFixedLengths(TBoxValueArray& Values, int Em, int Ex) {
   }
 }
 
+// The document's copy of the values when a recent block has the same, else a new one:
+// the paragraphs of a page are mostly alike, and every copy takes a kilobyte.
+std::shared_ptr<const TBoxValueArray> SharedBoxValues(TSectionList* Document,
+                                                      const TBoxValueArray& Values) {
+  if (!Document) return std::make_shared<const TBoxValueArray>(Values);
+  auto& recent = Document->RecentBoxValues;
+  for (const auto& shared : recent)
+    if (*shared == Values) return shared;
+  constexpr size_t Kept = 16;
+  if (recent.size() >= Kept) recent.erase(recent.begin());
+  return recent.emplace_back(std::make_shared<const TBoxValueArray>(Values));
+}
+
 // Gives the bands a block opened back and its owner back to the indent manager,
 // also when an error leaves the layout of the block's content early.
 class TBandScope {
@@ -96,7 +109,8 @@ TBlock::TBlock(TSectionList* ADocument, TProperties* Style, TCellBasic* AOwnerCe
       OwnerCell(AOwnerCell) {
   if (Style) {
     ContentCell->OwnerTag = Style->KeyName;
-    Style->BoxVariantArray(StyleValues);
+    TBoxValueArray Values;
+    Style->BoxVariantArray(Values);
     TClearKind Clear = ckNone;
     if (Style->ClearSide(Clear)) ClearSide = Clear;
     ObjectAlignment Side = ANone;
@@ -105,7 +119,8 @@ TBlock::TBlock(TSectionList* ADocument, TProperties* Style, TCellBasic* AOwnerCe
     if (Style->Slots[piColor].IsInteger()) TextColor = TColor(Style->Slots[piColor].AsInteger());
     EmSize = Style->EmPixels;
     ExSize = Style->ExPixels;
-    ResolveFixedLengths(StyleValues, EmSize, ExSize);
+    ResolveFixedLengths(Values, EmSize, ExSize);
+    StyleValues = SharedBoxValues(ADocument, Values);
     std::string Url;
     if (OwnPicture && Style->BackgroundImageUrl(Url) && !Url.empty()) {
       BackgroundPicture = std::make_unique<TBlockPicture>(Url);
@@ -143,6 +158,11 @@ TBlock::TBlock(TSectionList* ADocument, const TBlock& Source)
 
 TBlock::~TBlock() = default;
 
+const TBoxValueArray& TBlock::BoxValues() const {
+  static const TBoxValueArray None;
+  return StyleValues ? *StyleValues : None;
+}
+
 TSectionBase* TBlock::CreateDuplicate(TSectionList* ADocument) const {
   return new TBlock(ADocument, *this);
 }
@@ -152,7 +172,7 @@ bool TBlock::CollapsesThrough() const {
     return false;
   TBoxArray Resolved;
   int AutoCount = 0;
-  ResolveBoxArray(StyleValues, 0, 0, EmSize, ExSize, AutoCount, Resolved);
+  ResolveBoxArray(BoxValues(), 0, 0, EmSize, ExSize, AutoCount, Resolved);
   return Resolved[piPaddingTop] == 0 && Resolved[piPaddingBottom] == 0 &&
          Resolved[piBorderTopWidth] == 0 && Resolved[piBorderBottomWidth] == 0 &&
          Resolved[piHeight] <= 0;
@@ -160,7 +180,7 @@ bool TBlock::CollapsesThrough() const {
 
 void TBlock::MergeTopMargin() {
   bool TopIsDefault = false;
-  ResolveVerticalMargins(StyleValues, VerticalMarginBase, EmSize, ExSize, Box, TopIsDefault,
+  ResolveVerticalMargins(BoxValues(), VerticalMarginBase, EmSize, ExSize, Box, TopIsDefault,
                          BottomMarginIsDefault);
   if (Position == bpAbsolute) {
     if (TopIsDefault) Box[piMarginTop] = 0;
@@ -239,7 +259,7 @@ void TBlock::MeasureWidths(TCanvas* Canvas, int& MinWidth, int& MaxWidth) {
   }
   TBoxArray B = Box;
   int AutoCount = 0;
-  ResolveBoxArray(StyleValues, 0, MeasureHeightBase, EmSize, ExSize, AutoCount, B);
+  ResolveBoxArray(BoxValues(), 0, MeasureHeightBase, EmSize, ExSize, AutoCount, B);
   auto OrZero = [](int V) { return V == AutoLength ? 0 : V; };
   const int Width = OrZero(B[piWidth]);
   const int64_t Sides = int64_t(OrZero(B[piMarginLeft])) + B[piBorderLeftWidth] + B[piPaddingLeft] +
@@ -327,7 +347,7 @@ int TBlock::ComputeLayout(TCanvas* Canvas, int X, int Y, int HorzRef, int VertRe
   FirstPos = Curs;
   MaxWidth = W;
   int AutoCount = 0;
-  ResolveBoxArray(StyleValues, W, H, EmSize, ExSize, AutoCount, Box);
+  ResolveBoxArray(BoxValues(), W, H, EmSize, ExSize, AutoCount, Box);
   TopOffset = Box[piTop];
   LeftOffset = Box[piLeft];
   if (Position == bpRelative) {
@@ -527,7 +547,7 @@ int TBodyBlock::ComputeLayout(TCanvas* Canvas, int X, int Y, int HorzRef, int Ve
   LayoutY = Y;
   FirstPos = Curs;
   int AutoCount = 0;
-  ResolveBoxArray(StyleValues, W, H, EmSize, ExSize, AutoCount, Box);
+  ResolveBoxArray(BoxValues(), W, H, EmSize, ExSize, AutoCount, Box);
   // The body takes the whole width: auto margins are no margins.
   if (Box[piMarginLeft] == AutoLength) Box[piMarginLeft] = 0;
   if (Box[piMarginRight] == AutoLength) Box[piMarginRight] = 0;

@@ -53,9 +53,10 @@ class TBlock : public TSectionBase {
   TBoxPosition Position = bpStatic;
   TBoxVisibility Visibility = bvVisible;
   bool BottomMarginIsDefault = false;
-  // The style's box slots; every layout resolves the box from them again, except
-  // the vertical margins, which stay as MergeTopMargin set them.
-  TBoxValueArray StyleValues;
+  // The style's box slots, shared by blocks of one look; every layout resolves the box
+  // from them again, except the vertical margins, which stay as MergeTopMargin set them.
+  std::shared_ptr<const TBoxValueArray> StyleValues;  // null: all empty
+  const TBoxValueArray& BoxValues() const;
   TCellBasic* OwnerCell = nullptr;
   int ContentWidth = 0;
   int Clearance = 0;

@@ -2,8 +2,12 @@
 // heights and alignment, and the minimum and maximum widths.
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "html/core/draw_helpers.h"
 #include "html/document/indent_manager.h"
@@ -63,16 +67,24 @@ struct TSection::LayoutState {
 };
 
 int TSection::TextExtent(TCanvas* canvas, int start, int count) {
-  if (count <= 0) return 0;
-  std::string_view text(TextBuffer.data() + start, size_t(count));
-  std::string cleaned;
-  if (text.find(LineBreakMarker) != std::string_view::npos) {
-    // A line break has no glyph of its own.
-    cleaned.assign(text);
-    std::erase(cleaned, LineBreakMarker);
-    text = cleaned;
+  if (count <= 0 || !canvas) return 0;
+  // The canvas's extent of the text, summed here from the font's width table: a line
+  // break has no glyph of its own.
+  const int* widths = canvas->CharWidths();
+  const unsigned char* text = reinterpret_cast<const unsigned char*>(TextBuffer.data()) + start;
+  int64_t sum = 0;
+  int glyphs = count;
+  if (!std::memchr(text, LineBreakMarker, size_t(count))) {
+    for (int i = 0; i < count; ++i) sum += widths[text[i]];
+  } else {
+    for (int i = 0; i < count; ++i)
+      if (text[i] == LineBreakMarker)
+        --glyphs;
+      else
+        sum += widths[text[i]];
   }
-  return TextExtentOf(canvas, text.data(), int(text.size()));
+  sum += int64_t(canvas->GetTextCharacterExtra()) * glyphs;
+  return int(std::clamp<int64_t>(sum, 0, INT32_MAX));
 }
 
 void TSection::SelectRunFont(TCanvas* canvas, int offset, TFontObj*& run) {
@@ -85,9 +97,51 @@ void TSection::SelectRunFont(TCanvas* canvas, int offset, TFontObj*& run) {
 // overhang fits into room. The candidates are first narrowed by doubling from a
 // short prefix, so a line costs about what fits on it and not the rest of a long
 // run; then every probe halves them, and the search ends whatever the room.
-int TSection::FitTextChars(TCanvas* canvas, int start, int m, int room, int overhang) {
-  auto fits = [&](int count) { return TextExtent(canvas, start, count) - overhang <= room; };
+// Extents add up character by character, so a probe measures only the
+// characters past the longest prefix known to fit.
+int TSection::FitTextChars(TCanvas* canvas, int start, int m, int room, int overhang,
+                           int* extent) {
+  // Without negative spacing, each prefix is at least as wide as the shorter ones: the
+  // characters are added up until the next one would not fit. A line break has no glyph.
+  if (canvas && canvas->GetTextCharacterExtra() >= 0) {
+    const int* widths = canvas->CharWidths();
+    const int64_t extra = canvas->GetTextCharacterExtra();
+    const int64_t limit = int64_t(room) + overhang;
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(TextBuffer.data()) + start;
+    int64_t sum = 0;
+    int n = 0;
+    bool full = false;
+    // A stretch at a time, so that a long run is looked at only as far as the line goes.
+    while (n < m && !full) {
+      const int stop = n + std::min(m - n, 64);
+      if (extra == 0 && !std::memchr(text + n, LineBreakMarker, size_t(stop - n))) {
+        for (; n < stop; ++n) {
+          const int64_t next = sum + widths[text[n]];
+          if (next > limit) break;
+          sum = next;
+        }
+      } else {
+        for (; n < stop; ++n) {
+          const unsigned char c = text[n];
+          if (c == LineBreakMarker) continue;
+          const int64_t next = sum + widths[c] + extra;
+          if (next > limit) break;
+          sum = next;
+        }
+      }
+      full = n < stop;
+    }
+    if (extent) *extent = int(std::min<int64_t>(sum, INT32_MAX));
+    return n;
+  }
   int lo = 0, hi = m - 1;
+  int loExtent = 0;
+  auto fits = [&](int count) {
+    const int64_t probe = int64_t(loExtent) + TextExtent(canvas, start + lo, count - lo);
+    if (probe - overhang > room) return false;
+    loExtent = int(probe);
+    return true;
+  };
   for (int step = 16; lo + step < m; step *= 2) {
     if (!fits(lo + step)) {
       hi = lo + step - 2;
@@ -102,6 +156,7 @@ int TSection::FitTextChars(TCanvas* canvas, int start, int m, int room, int over
     else
       hi = probe - 2;
   }
+  if (extent) *extent = loExtent;
   return lo;
 }
 
@@ -173,11 +228,12 @@ int TSection::FitChars(TCanvas* canvas, int start, std::vector<TFloatingObj*>& l
                         SectionControls.DistanceToNextControl(p), n - count});
       // A marker without its object is measured as text.
       m = std::max(m, 1);
-      const int j = FitTextChars(canvas, p, m, usable - used, overhang);
+      int extent = 0;
+      const int j = FitTextChars(canvas, p, m, usable - used, overhang, &extent);
       count += j;
       if (count >= n) break;
       if (j < m) break;
-      used += TextExtent(canvas, p, m) - overhang;
+      used += extent - overhang;
       lineStart = false;
     }
   }
@@ -329,7 +385,8 @@ int TSection::ComputeLayout(TCanvas* canvas, int x, int y, int horzRef, int vert
     }
     const char lastFit = TextBuffer[size_t(start + k - 1)];
     if (lastFit == LineBreakMarker || lastFit == ' ') {
-      while (start + k < length && TextBuffer[size_t(start + k)] == ' ') ++k;
+      // Preformatted text keeps the blanks that start its next line.
+      while (!Preformatted && start + k < length && TextBuffer[size_t(start + k)] == ' ') ++k;
       FinishLine(canvas, state, k);
       continue;
     }
@@ -450,17 +507,87 @@ int TSection::CountUpToX(TCanvas* canvas, int xOffset, int count, int start) {
       const int m = std::max(
           1, std::min({FontRuns.RunLengthFrom(p, length), InlineObjects.DistanceToNextObject(p),
                        SectionControls.DistanceToNextControl(p), count - fitted}));
-      const int j = FitTextChars(canvas, p, m, xOffset - used, overhang);
+      int extent = 0;
+      const int j = FitTextChars(canvas, p, m, xOffset - used, overhang, &extent);
       fitted += j;
       if (j < m) break;
-      used += TextExtent(canvas, p, m) - overhang;
+      used += extent - overhang;
     }
   }
   return std::min(fitted, count);
 }
 
+// Text alone, in runs of fonts: one pass over the characters gives every word and every
+// line, each piece of a run measured as the canvas measures it alone (SpanWidth's sum).
+void TSection::MeasureTextWidths(TCanvas* canvas, int& minimum, int& maximum) {
+  const int length = int(TextBuffer.size());
+  const unsigned char* text = reinterpret_cast<const unsigned char*>(TextBuffer.data());
+  const int64_t extra = canvas->GetTextCharacterExtra();
+  static constexpr auto Gaps = [] {
+    std::array<bool, 256> gaps{};
+    gaps[ImageMarker] = gaps[LineBreakMarker] = gaps[' '] = true;
+    return gaps;
+  }();
+  auto isGap = [](unsigned char c) { return Gaps[c]; };
+  int widest = 0, line = 0, word = 0;
+  bool inWord = false;
+  for (int p = 0; p < length;) {
+    TFontObj* run;
+    SelectRunFont(canvas, p, run);
+    const int end = p + std::max(1, std::min(FontRuns.RunLengthFrom(p, length), length - p));
+    const int overhang = run ? run->GlyphOverhang : 0;
+    const int* widths = canvas->CharWidths();
+    auto close = [&](int64_t sum) { return int(std::clamp<int64_t>(sum, 0, INT32_MAX)) - overhang; };
+    // The sums of the pieces of the current line and word that lie in this run.
+    int64_t lineSum = 0, wordSum = 0;
+    bool lineOpen = false, wordOpen = false;
+    for (int i = p; i < end;) {
+      const unsigned char c = text[i];
+      if (!isGap(c)) {
+        // A stretch of a word: its characters add to the word and to the line alike.
+        int64_t sum = 0;
+        const int from = i;
+        do sum += widths[text[i]];
+        while (++i < end && !isGap(text[i]));
+        sum += extra * (i - from);
+        wordSum += sum;
+        lineSum += sum;
+        wordOpen = lineOpen = inWord = true;
+        continue;
+      }
+      if (c == LineBreakMarker) {
+        if (lineOpen) line += close(lineSum);
+        widest = std::max(widest, line);
+        line = 0;
+        lineSum = 0;
+        lineOpen = false;
+      } else {
+        lineSum += widths[c] + extra;
+        lineOpen = true;
+      }
+      if (inWord) {
+        if (wordOpen) word += close(wordSum);
+        minimum = std::max(minimum, word);
+        word = 0;
+        wordSum = 0;
+        wordOpen = inWord = false;
+      }
+      ++i;
+    }
+    if (lineOpen) line += close(lineSum);
+    if (wordOpen) word += close(wordSum);
+    p = end;
+  }
+  maximum = std::max(widest, line);
+  if (inWord) minimum = std::max(minimum, word);
+}
+
 void TSection::MeasureWidths(TCanvas* canvas, int& minimum, int& maximum) {
   minimum = maximum = 0;
+  if (canvas && InlineObjects.Empty() && SectionControls.Empty()) {
+    MeasureTextWidths(canvas, minimum, maximum);
+    return;
+  }
   int floatSum = 0;
   for (TFloatingObj* object : InlineObjects) {
     int index;

@@ -134,6 +134,7 @@ void TSectionList::ClearDocument() {
   Panels->Clear();
   if (!IsPrintCopy && Styles) Styles->Clear();
   TFreeList<TSectionBase>::Clear();
+  RecentBoxValues.clear();
 }
 
 void TSectionList::SetDefaults(const std::string& FontName, const std::string& FixedName,

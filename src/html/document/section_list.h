@@ -8,6 +8,7 @@
 #include "html/core/free_list.h"
 #include "html/document/cells.h"
 #include "html/document/id_names.h"
+#include "html/style/lengths.h"
 #include "platform/types.h"
 
 class TBitmap;
@@ -144,6 +145,8 @@ class TSectionList : public TCell {
   // whatever makes something of a page measure differently once the page is read
   // (a picture that arrives later) advances it.
   unsigned WidthsGeneration = 0;
+  // The box values blocks were made with lately: blocks of one look share one copy.
+  std::vector<std::shared_ptr<const TBoxValueArray>> RecentBoxValues;
 
   void ClearDocument();
   void SetDefaults(const std::string& FontName, const std::string& FixedName, int FontSize,
@@ -177,6 +180,12 @@ class TSectionList : public TCell {
   TBitmap* BackgroundImage();
   // The top-level section at document Y, with its top and index; null when none.
   TSectionBase* SectionAtY(int Y, int& SectionTop, int& Index);
+
+  // Printing, on a print copy: paints the page whose band starts at document Y
+  // PageTop into Band (the page's rectangle on the canvas) at X, and returns the
+  // Y at which the next page starts; lines, rows and page breaks that the band
+  // would cut move it up.
+  int PrintPage(TCanvas* Canvas, int PageTop, const TRect& Band, int X);
 
   // A section that layout dropped: the host tells the user after layout.
   void ReportLayoutError(const std::string& Message);

@@ -207,8 +207,9 @@ void TSection::AppendTextRun(TokenObj& token) {
 void TSection::AppendSourcePositions(const std::vector<int32_t>& positions) {
   const size_t needed = TextBuffer.size() + 1;
   if (needed > size_t(SourceCapacity)) {
-    // Grows by at least half again, so a long paragraph appends in linear time.
-    SourceCapacity = int(std::max(needed + 499, size_t(SourceCapacity) * 3 / 2));
+    // Grows by half again, so a long paragraph appends in linear time while the
+    // many short ones of a long page take little room.
+    SourceCapacity = int(std::max(needed + needed / 2 + 16, size_t(SourceCapacity) * 3 / 2));
     SourcePositions.reserve(size_t(SourceCapacity));
   }
   SourcePositions.insert(SourcePositions.end(), positions.begin(), positions.end());
@@ -343,9 +344,17 @@ void TSection::ReleaseLinkFonts() {
 void TSection::BuildSourceIndex() {
   if (TextBuffer.empty() || SourcePositions.empty()) return;
   SourceIndex.clear();
-  for (size_t i = 0; i < TextBuffer.size() && i < SourcePositions.size(); ++i)
-    if (i == 0 || SourcePositions[i] != SourcePositions[i - 1] + 1)
-      SourceIndex.push_back({int(i), SourcePositions[i]});
+  const int32_t* positions = SourcePositions.data();
+  const size_t count = std::min(TextBuffer.size(), SourcePositions.size());
+  // One entry for each run of consecutive positions.
+  for (size_t i = 0; i < count;) {
+    SourceIndex.push_back({int(i), positions[i]});
+    size_t j = i + 1;
+    while (j < count && positions[j] == positions[j - 1] + 1) ++j;
+    i = j;
+  }
   std::vector<int>().swap(SourcePositions);
   SourceCapacity = 0;
+  // The section is complete: its text takes little more than the room it needs.
+  if (TextBuffer.capacity() - TextBuffer.size() > TextBuffer.size() / 4) TextBuffer.shrink_to_fit();
 }

@@ -136,6 +136,7 @@ class TSection : public TSectionBase {
 
  private:
   struct LayoutState;
+  void MeasureTextWidths(TCanvas* canvas, int& minimum, int& maximum);
   int Clearance(IndentManager* indents, int y) const;
   // FitCharCount with the layout's memory of floats already placed.
   int FitChars(TCanvas* canvas, int start, std::vector<TFloatingObj*>& laterFloats,
@@ -144,5 +145,7 @@ class TSection : public TSectionBase {
   void AddEmptyLine(LayoutState& state, int height);
   void PaintLine(TCanvas* canvas, LineRec& line, int textBottom, IndentManager* indents,
                  int selStart, int selEnd);
-  int FitTextChars(TCanvas* canvas, int start, int m, int room, int overhang);
+  // The most of the m characters from start that fit into room, and the extent of those.
+  int FitTextChars(TCanvas* canvas, int start, int m, int room, int overhang,
+                   int* extent = nullptr);
 };

@@ -67,15 +67,8 @@ void THtmlReader::StartSection(TAttributeList* Attributes) {
   CurSection->NoWrapMode = NoWrapMode;
 }
 
-void THtmlReader::StartPreformattedSection() {
-  // Plain text reads into ordinary sections until the preformatted kind is in.
-  StartSection(nullptr);
-}
-
-void THtmlReader::AppendTextRun(const TokenObj& Token) {
-  if (CurSection == nullptr) return;
-  TokenObj run = Token;
-  CurSection->AppendTextRun(run);
+void THtmlReader::AppendTextRun(TokenObj& Token) {
+  if (CurSection != nullptr) CurSection->AppendTextRun(Token);
 }
 
 void THtmlReader::DropOpenSection() {

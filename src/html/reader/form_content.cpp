@@ -49,6 +49,22 @@ void THtmlReader::ParseTextArea() {
   NextToken();
 }
 
+void THtmlReader::ReadPreFormControl(THtmlSymbol Symbol) {
+  const std::string tag =
+      Symbol == symInput ? "input" : Symbol == symSelect ? "select" : "textarea";
+  PushElement(tag);
+  TFormControlObj* control =
+      CurSection->AppendFormControl(Symbol, DocList, TagAttributes.get(), CurCell, TagPos);
+  if (Symbol == symTextArea) {
+    ReadTextAreaContent(control);
+    control->ApplyStyle(TopProp());
+  } else {
+    control->ApplyStyle(TopProp());
+    if (Symbol == symSelect) ReadSelectOptions(control);
+  }
+  PopPropertiesFor(tag);
+}
+
 void THtmlReader::ReadSelectOptions(TFormControlObj* Control) {
   NextToken();
   std::string text, value;
@@ -129,7 +145,7 @@ void THtmlReader::ReadTextAreaContent(TFormControlObj* Control) {
   Control->RestoreInitialValue();
 }
 
-void THtmlReader::ParseMap() {
+void THtmlReader::ParseMap(bool ReadPast) {
   auto map = std::make_unique<TMapItem>();
   TAttribute* name = nullptr;
   if (TagAttributes->FindAttribute(symName, name)) map->MapName = platform::UpperCase1251(name->Value);
@@ -143,5 +159,5 @@ void THtmlReader::ParseMap() {
     NextToken();
   }
   if (CurSymbol == symEndMap) DocList->ImageMaps->Add(map.release());
-  NextToken();
+  if (ReadPast) NextToken();
 }

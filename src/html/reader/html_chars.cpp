@@ -84,7 +84,7 @@ void THtmlCharReader::StartIncludeText(const char* Buffer, int Size) {
   IncludePos = 0;
 }
 
-unsigned char THtmlCharReader::NextChar() {
+unsigned char THtmlCharReader::NextCharSlowly() {
   if (ReadingDirective) return ReadChar();
   for (;;) {
     CommentOpen = false;

@@ -5,6 +5,7 @@
 // Its state belongs to one text at a time; a reader object reads one page at
 // a time, and a second page is read by a second object.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -50,8 +51,63 @@ class THtmlCharReader {
   unsigned char ReadBufferChar();
   unsigned char LookAheadChar();
   unsigned char ReadChar();
-  unsigned char NextChar();
+  // The next character with comments removed. Ordinary characters of the
+  // page text, the bulk of every page, take the short road.
+  unsigned char NextChar() {
+    if (BufferMode != bmInclude && !ReadingDirective) {
+      const std::size_t Next = static_cast<std::size_t>(SourcePos + 1);
+      if (Next < MainText.size()) {
+        const unsigned char c = static_cast<unsigned char>(MainText[Next]);
+        if (c >= 32 && c != '<') {
+          CommentOpen = false;
+          SourcePos = static_cast<int>(Next);
+          LineEndState = leNone;
+          CurChar = c;
+          CurCharUpper = (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+          return c;
+        }
+      }
+    }
+    return NextCharSlowly();
+  }
   void SkipBlanks();
+  // How many of the at most Limit characters after the current one are
+  // ordinary page text that NextChar would hand out unchanged: no markup,
+  // reference or control character, and blanks only where Blanks allows them
+  // (every blank, or a lone blank that a word follows, which reads as itself
+  // when runs of blanks fold to one). 0 when the current character does not
+  // come straight from the page text.
+  enum TBlanks : std::uint8_t { bkNone, bkLone, bkAll };
+  std::size_t PlainCharsAhead(std::size_t Limit, TBlanks Blanks) const {
+    if (BufferMode == bmInclude || ReadingDirective || SourcePos < 0) return 0;
+    const std::size_t From = static_cast<std::size_t>(SourcePos);
+    if (From >= MainText.size() || static_cast<unsigned char>(MainText[From]) != CurChar) return 0;
+    const std::size_t End = std::min(MainText.size(), From + 1 + Limit);
+    std::size_t I = From + 1;
+    for (; I < End; ++I) {
+      const unsigned char c = static_cast<unsigned char>(MainText[I]);
+      if (c < 32 || c == '<' || c == '&') break;
+      if (c == ' ' && Blanks != bkAll) {
+        if (Blanks == bkNone) break;
+        if (I + 1 < MainText.size()) {
+          const unsigned char n = static_cast<unsigned char>(MainText[I + 1]);
+          if (n == ' ' || n == 9 || n == 10 || n == 13) break;
+        }
+      }
+    }
+    return I - From - 1;
+  }
+  // Passes over Count characters that PlainCharsAhead counted; the last of
+  // them becomes the current one.
+  void SkipPlainChars(std::size_t Count) {
+    if (Count == 0) return;
+    SourcePos += static_cast<int>(Count);
+    const unsigned char c = static_cast<unsigned char>(MainText[static_cast<std::size_t>(SourcePos)]);
+    CommentOpen = false;
+    LineEndState = leNone;
+    CurChar = c;
+    CurCharUpper = (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+  }
 
   TBufferMode BufferMode = bmFile;
   std::string_view MainText;
@@ -82,4 +138,7 @@ class THtmlCharReader {
   // Set while the parameters of an include directive are read: the comment
   // stays open, so that the end of the text there raises like any open comment.
   bool ReadingDirective = false;
+
+ private:
+  unsigned char NextCharSlowly();
 };

@@ -16,9 +16,6 @@
 
 namespace {
 
-// Largest page file read; positions in it stay well inside 32 bits.
-constexpr std::uint64_t MaxPageBytes = 256 * 1024 * 1024;
-
 // BODY MARGINWIDTH and MARGINHEIGHT are held within 0..MaxBodyMargin.
 constexpr int MaxBodyMargin = 200;
 
@@ -136,10 +133,9 @@ void THtmlReader::ParseBgSound() {
 
 void THtmlReader::ParseBodyTag() {
   DropOpenSection();
-  PushProperties("body", TagClass(), TagId(), TagInlineStyle());
+  TProperties* top = PushProperties("body", TagClass(), TagId(), TagInlineStyle());
   int horzMargin = FHost->DefaultMarginWidth();
   int vertMargin = FHost->DefaultMarginHeight();
-  TProperties* top = TopProp();
   for (int i = 0; i < TagAttributes->Count(); ++i) {
     const TAttribute* attr = TagAttributes->Items(i);
     int slot = -1;
@@ -395,6 +391,11 @@ void THtmlReader::ParseScript() {
   FHost->ScriptFound(name, language, script);
 }
 
+std::string PageTooLargeMessage(const std::string& FileName) {
+  return "The page is too large to show (more than " + std::to_string(MaxPageBytes >> 20) +
+         " MB): " + FileName;
+}
+
 int CharsetFromContentType(const std::string& Content) {
   const std::string lower = platform::LowerCase1251(Content);
   for (const TCharsetRow& row : CharsetTable)
@@ -409,6 +410,8 @@ void THtmlReader::Reset(TSectionList* Document, TBufferMode Mode, bool Includes)
   DocList = Document;
   FIncludesOn = Includes;
   StyleStack.Clear();
+  FLastPushed = nullptr;
+  FRefusedEntry.reset();
   PushBottomEntry();
   MakeInitialBodyBlock();
   CurUrlTarget = std::make_unique<TUrlTarget>();
@@ -422,14 +425,19 @@ void THtmlReader::Reset(TSectionList* Document, TBufferMode Mode, bool Includes)
 
 // Regular files only (never a folder, device or pipe), through the resolver.
 void THtmlReader::ReadPageFile(const std::string& FileName) {
-  if (!platform::ReadFileBytes(FileName, MaxPageBytes, FPageText))
+  if (!platform::ReadFileBytes(FileName, MaxPageBytes, FPageText)) {
+    if (FileSizeOf(FileName) > static_cast<std::int64_t>(MaxPageBytes))
+      throw EInOutError(PageTooLargeMessage(FileName));
     throw EInOutError("Can't read file: " + FileName);
+  }
 }
 
 void THtmlReader::ClearPageState() {
   if (CurSection != nullptr) FinishSection();
   if (DocList) DocList->CurrentForm = nullptr;
   StyleStack.Clear();
+  FLastPushed = nullptr;
+  FRefusedEntry.reset();
   CurUrlTarget.reset();
   EndTokenReading();
   DocList = nullptr;

@@ -13,6 +13,7 @@
 // elements in html_reader.cpp.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,12 @@ struct THtmlReadResult {
 // read as if the deeper block tags were not there.
 constexpr int MaxNestingDepth = 200;
 
+// Largest page file read. Reference books never need more, and a page costs
+// several times its size once it is built and laid out.
+constexpr std::uint64_t MaxPageBytes = 32u << 20;
+// What refusing a larger page says.
+std::string PageTooLargeMessage(const std::string& FileName);
+
 // A plain-text line is handed to its section in pieces of at most this many
 // characters.
 constexpr int MaxPlainTextPiece = 200;
@@ -67,8 +74,12 @@ class THtmlReader : public THtmlTokenizer {
 
   // ---- the style stack (style_stack.cpp)
   TPropStack StyleStack;
-  void PushProperties(const std::string& TagName, const std::string& Class, const std::string& Id,
-                      const TProperties* InlineStyle, const char* PseudoClass = nullptr);
+  // Pushes the element's entry and returns it for the element's own
+  // attributes. Past the depth limit the entry is not kept: what is returned
+  // then belongs to no element, so the attributes reach no open element.
+  TProperties* PushProperties(const std::string& TagName, const std::string& Class,
+                              const std::string& Id, const TProperties* InlineStyle,
+                              const char* PseudoClass = nullptr);
   void PushLinkProperties(const std::string& TagName, const std::string& Class,
                           const std::string& Id, const TProperties* InlineStyle);
   void PopTopProperties();
@@ -81,8 +92,12 @@ class THtmlReader : public THtmlTokenizer {
   // The lower-case ALIGN value of the current tag when it is left, center or
   // right; empty otherwise.
   std::string AlignAttribute() const;
-  // The ALIGN value into the top entry's text-align, unless CSS set it.
+  // The ALIGN value into the text-align of the element pushed last, unless
+  // CSS set it.
   void ApplyAlignAttribute();
+  // The entry of the element pushed last (see PushProperties), or the top
+  // entry once an entry has been popped since.
+  TProperties* PushedProp() const;
 
   // ---- document building (document_building.cpp)
   TSectionList* DocList = nullptr;
@@ -113,10 +128,11 @@ class THtmlReader : public THtmlTokenizer {
   void FinishSection();
   // Start a section in CurCell for the top style, with the current link target.
   void StartSection(TAttributeList* Attributes);
-  // Start a section of the preformatted kind (plain text).
+  // Start a preformatted section in CurCell for the top style (PRE, plain text).
   void StartPreformattedSection();
-  // Appends a run of text to CurSection.
-  void AppendTextRun(const TokenObj& Token);
+  // Appends a run of text to CurSection, which may take blanks off the token's
+  // front: the token is not copied.
+  void AppendTextRun(TokenObj& Token);
   // Frees CurSection without adding it, leaving nothing in the document's
   // lists that points into it.
   void DropOpenSection();
@@ -184,6 +200,8 @@ class THtmlReader : public THtmlTokenizer {
   using TBodyHandlers = std::array<TBodyHandler, HtmlSymbolCount>;
   static TBodyHandlers MakeBodyHandlers();
 
+  TProperties* PushEntry(std::unique_ptr<TProperties> Entry);
+
   // Entry points and the page's lifetime (html_reader.cpp).
   THtmlReadResult ParseHtmlText(TSectionList* Document, TBufferMode Mode,
                                 const std::string* FileName, const char* Text, int Length);
@@ -227,6 +245,19 @@ class THtmlReader : public THtmlTokenizer {
   void ParseAnchor();
   void ParseFontTag();
   void ParseHeading();
+  // An A tag's HREF and NAME, without reading on.
+  void ApplyAnchorTag();
+
+  // PRE, HR and PAGE (pre_content.cpp).
+  struct TPreState;
+  void ParsePre();
+  bool PreTag(TPreState& State);
+  void FlushPending(TPreState& State);
+  void FinishPreSection(TPreState& State);
+  void ClosePreParagraph(TPreState& State);
+  void ClosePreForm(TPreState& State);
+  void ParseRule();
+  void ParsePageBreak();
   // IMG and PANEL: a picture or a panel on the current line.
   void ParseImageOrPanel();
 
@@ -236,7 +267,15 @@ class THtmlReader : public THtmlTokenizer {
   void ReadSelectOptions(TFormControlObj* Control);
   void ReadTextAreaContent(TFormControlObj* Control);
   void NextTextAreaToken();
-  void ParseMap();
+  // Inside PRE: the control's style is applied before a SELECT's options are read.
+  void ReadPreFormControl(THtmlSymbol Symbol);
+  // Reads MAP through its end; ReadPast reads the token after it too.
+  void ParseMap(bool ReadPast = true);
+
+  // The entry the last push made, until an entry is popped; and the entry of a
+  // push refused at the depth limit, which belongs to no element.
+  TProperties* FLastPushed = nullptr;
+  std::unique_ptr<TProperties> FRefusedEntry;
 
   THtmlReaderHost FNoHost;
   THtmlReaderHost* FHost;

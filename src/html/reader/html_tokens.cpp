@@ -308,7 +308,16 @@ bool THtmlTokenizer::ReadText() {
       const unsigned char c = CurChar;
       if ((c < 32 && c != 13) || c == '&' || c == '<') break;
       if (Preformatted || !IsBlankOrLineEnd(c)) {
-        CurToken.PushChar(static_cast<char>(c), SourcePos);
+        // The character and the plain text after it go in at once.
+        const std::size_t room = static_cast<std::size_t>(MaxTextRunLength - CurToken.Length());
+        const std::size_t more =
+            PlainCharsAhead(room - 1, Preformatted ? bkAll : NoWrapMode ? bkNone : bkLone);
+        if (more > 0) {
+          CurToken.AppendRun(MainText.data() + SourcePos, more + 1, SourcePos);
+          SkipPlainChars(more);
+        } else {
+          CurToken.PushChar(static_cast<char>(c), SourcePos);
+        }
         NextChar();
       } else {
         CurToken.PushChar(NoWrapMode ? NoBreakSpace : ' ', SourcePos);

@@ -57,7 +57,7 @@ void THtmlReader::PushElement(const std::string& TagName) {
 }
 
 void THtmlReader::TakeTopBackground() {
-  if (TProperties* top = TopProp()) top->TakeBackgroundColor();
+  if (TProperties* entry = PushedProp()) entry->TakeBackgroundColor();
 }
 
 // B, I, SPAN and the like, with their end tags.
@@ -96,6 +96,11 @@ void THtmlReader::RegisterAnchorName(const std::string& Value) {
 }
 
 void THtmlReader::ParseAnchor() {
+  ApplyAnchorTag();
+  NextToken();
+}
+
+void THtmlReader::ApplyAnchorTag() {
   PushElement("a");
   TakeTopBackground();
   std::string target;
@@ -122,7 +127,6 @@ void THtmlReader::ParseAnchor() {
       RegisterAnchorName(attr->Value);
     }
   }
-  NextToken();
 }
 
 void THtmlReader::ParseFontTag() {
@@ -202,9 +206,8 @@ bool THtmlReader::ApplyFontAttributes(THtmlSymbol Sym, bool InsidePre) {
       face = attr->Value.substr(0, MaxFontFaceLength);
     }
   }
-  PushProperties("font", std::string(), std::string(), nullptr);
+  TProperties* top = PushProperties("font", std::string(), std::string(), nullptr);
   if (level == 0 && !hasColor && face.empty()) return false;
-  TProperties* top = TopProp();
   top->TakeBackgroundColor();
   if (hasColor)
     top->AssignOnce(TPropertyValue::Integer(static_cast<std::int32_t>(color | PaletteRgbFlag)),
@@ -231,8 +234,8 @@ void THtmlReader::ParseParagraph(const TSymbolSet& Terminators) {
     SkipBlanks();
     NextToken();
   }
-  PushProperties("p", tag.Class, tag.Id, tag.Style.get());
-  if (!tag.Align.empty()) TopProp()->AssignOnce(TPropertyValue::Text(tag.Align), piTextAlign);
+  TProperties* entry = PushProperties("p", tag.Class, tag.Id, tag.Style.get());
+  if (!tag.Align.empty()) entry->AssignOnce(TPropertyValue::Text(tag.Align), piTextAlign);
   TCellBasic* holder = OpenBlock();
   while (!Terminators.Contains(CurSymbol) && InlineSymbols.Contains(CurSymbol)) {
     if (CurSymbol == symUnknownTag)
@@ -347,6 +350,12 @@ void THtmlReader::ParseInline() {
     case symEndNoBr:
       SetNoWrapMode(CurSymbol == symNoBr);
       return NextToken();
+    case symHR:
+      return ParseRule();
+    case symPre:
+      return ParsePre();
+    case symPage:
+      return ParsePageBreak();
     case symWbr:
       if (CurSection != nullptr && NoWrapMode) CurSection->AppendChar(' ', TagPos);
       return NextToken();
@@ -363,8 +372,8 @@ void THtmlReader::ParseInline() {
     case symPanel:
       return ParseImageOrPanel();
     default:
-      // Form controls, maps, rules, page breaks, PRE and TABLE are passed
-      // over until their builders are in.
+      // Form controls, maps and TABLE are passed over until their builders
+      // are in.
       return NextToken();
   }
 }

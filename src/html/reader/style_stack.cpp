@@ -3,16 +3,17 @@
 #include <algorithm>
 
 #include "html/reader/html_reader.h"
+#include "html/style/style_list.h"
 #include "platform/code_page.h"
 
 bool TPropStack::Push(std::unique_ptr<TProperties> Entry) {
-  if (Count() >= MaxDepth) {
-    ++FRefused[Entry->KeyName];
+  if (Full()) {
+    NoteRefused(Entry->KeyName);
     return false;
   }
   const std::uint64_t serial = FNextSerial++;
   FByName[Entry->KeyName].push_back(serial);
-  FUnmerged.insert(serial);
+  FUnmerged.push_back(serial);
   FSerials.push_back(serial);
   FEntries.push_back(std::move(Entry));
   return true;
@@ -43,11 +44,23 @@ void TPropStack::FreeAt(int Index) {
     std::vector<std::uint64_t>& serials = named->second;
     auto it = std::lower_bound(serials.begin(), serials.end(), serial);
     if (it != serials.end() && *it == serial) serials.erase(it);
-    if (serials.empty()) FByName.erase(named);
+    // A name's list stays for its next push, unless a page uses very many names.
+    constexpr std::size_t KeptNames = 64;
+    if (serials.empty() && FByName.size() > KeptNames) FByName.erase(named);
   }
-  FUnmerged.erase(serial);
+  EraseUnmerged(serial);
   FSerials.erase(FSerials.begin() + Index);
+  constexpr std::size_t KeptSpare = 32;
+  if (FSpare.size() < KeptSpare) FSpare.push_back(std::move(FEntries[static_cast<std::size_t>(Index)]));
   FEntries.erase(FEntries.begin() + Index);
+}
+
+std::unique_ptr<TProperties> TPropStack::NewEntry() {
+  if (FSpare.empty()) return std::make_unique<TProperties>();
+  std::unique_ptr<TProperties> entry = std::move(FSpare.back());
+  FSpare.pop_back();
+  entry->Reset();
+  return entry;
 }
 
 void TPropStack::PopFor(const std::string& KeyName) {
@@ -73,7 +86,7 @@ void TPropStack::ReMergeFrom(int Index) {
   while (i < Count()) {
     TProperties& entry = *FEntries[static_cast<std::size_t>(i)];
     const std::uint64_t serial = FSerials[static_cast<std::size_t>(i)];
-    if (belowChanged || FUnmerged.count(serial) != 0) {
+    if (belowChanged || std::binary_search(FUnmerged.begin(), FUnmerged.end(), serial)) {
       const TProperties& below = *FEntries[static_cast<std::size_t>(i - 1)];
       bool changed = false;
       for (int s = 0; s < PropertyCount && !changed; ++s)
@@ -81,17 +94,22 @@ void TPropStack::ReMergeFrom(int Index) {
             !(entry.Slots[static_cast<std::size_t>(s)] == below.Slots[static_cast<std::size_t>(s)]))
           changed = true;
       if (changed) entry.MergeUnset(below);
-      FUnmerged.erase(serial);
+      EraseUnmerged(serial);
       belowChanged = changed;
       ++i;
     } else {
       // Jump to the next entry that was never merged.
-      auto next = FUnmerged.upper_bound(serial);
+      auto next = std::upper_bound(FUnmerged.begin(), FUnmerged.end(), serial);
       if (next == FUnmerged.end()) break;
       i = IndexOfSerial(*next);
       belowChanged = false;
     }
   }
+}
+
+void TPropStack::EraseUnmerged(std::uint64_t Serial) {
+  auto it = std::lower_bound(FUnmerged.begin(), FUnmerged.end(), Serial);
+  if (it != FUnmerged.end() && *it == Serial) FUnmerged.erase(it);
 }
 
 void TPropStack::Clear() {
@@ -104,29 +122,62 @@ void TPropStack::Clear() {
 
 // ---------------------------------------------------------------- the reader's operations
 
-void THtmlReader::PushProperties(const std::string& TagName, const std::string& Class,
-                                 const std::string& Id, const TProperties* InlineStyle,
-                                 const char* PseudoClass) {
-  auto entry = std::make_unique<TProperties>();
+TProperties* THtmlReader::PushProperties(const std::string& TagName, const std::string& Class,
+                                         const std::string& Id, const TProperties* InlineStyle,
+                                         const char* PseudoClass) {
+  std::unique_ptr<TProperties> entry = StyleStack.NewEntry();
   if (TProperties* below = StyleStack.Top()) entry->InheritFrom(*below);
   CascadeStyle(*entry, TagName, Class, Id, InlineStyle, PseudoClass);
   // The key is what pops look for, whatever the cascade did.
   entry->KeyName = TagName;
-  StyleStack.Push(std::move(entry));
+  return PushEntry(std::move(entry));
+}
+
+TProperties* THtmlReader::PushEntry(std::unique_ptr<TProperties> Entry) {
+  TProperties* entry = Entry.get();
+  if (StyleStack.Full()) {
+    // The element's pop stays paired with this push, and its attributes go
+    // into an entry of its own that nothing reads.
+    StyleStack.NoteRefused(entry->KeyName);
+    FRefusedEntry = std::move(Entry);
+  } else {
+    StyleStack.Push(std::move(Entry));
+  }
+  FLastPushed = entry;
+  return entry;
+}
+
+TProperties* THtmlReader::PushedProp() const {
+  return FLastPushed ? FLastPushed : TopProp();
 }
 
 void THtmlReader::PushLinkProperties(const std::string& TagName, const std::string& Class,
                                      const std::string& Id, const TProperties* InlineStyle) {
   PushProperties(TagName, Class, Id, InlineStyle, "link");
-  PushProperties(TagName, Class, Id, InlineStyle, "hover");
-  PushProperties(TagName, Class, Id, InlineStyle, "visited");
+  for (const char* pseudo : {"hover", "visited"}) {
+    const TStyleList* styles = DocumentStyles();
+    TProperties* below = StyleStack.Top();
+    if (!styles || !below || InlineStyle || styles->MayApplyTo(TagName, Class, Id, pseudo)) {
+      PushProperties(TagName, Class, Id, InlineStyle, pseudo);
+      continue;
+    }
+    // No rule gives this look anything of its own: it is the look below, the
+    // one it would inherit everything from, under its own name.
+    auto entry = std::make_unique<TProperties>(*below);
+    entry->SlotAssigned.fill(false);
+    entry->PseudoClass = pseudo;
+    entry->KeyName = TagName;
+    PushEntry(std::move(entry));
+  }
 }
 
 void THtmlReader::PopTopProperties() {
+  FLastPushed = nullptr;
   if (StyleStack.Count() > 1) StyleStack.FreeAt(StyleStack.Count() - 1);
 }
 
 void THtmlReader::PopPropertiesFor(const std::string& TagName) {
+  FLastPushed = nullptr;
   StyleStack.PopFor(TagName);
 }
 
@@ -144,6 +195,7 @@ TProperties* THtmlReader::TopProp() const {
 }
 
 void THtmlReader::FreeAt(int Index) {
+  FLastPushed = nullptr;
   StyleStack.FreeAt(Index);
 }
 
@@ -161,6 +213,6 @@ std::string THtmlReader::AlignAttribute() const {
 
 void THtmlReader::ApplyAlignAttribute() {
   std::string align = AlignAttribute();
-  if (!align.empty() && TopProp() != nullptr)
-    TopProp()->AssignOnce(TPropertyValue::Text(align), piTextAlign);
+  if (TProperties* entry = PushedProp(); !align.empty() && entry != nullptr)
+    entry->AssignOnce(TPropertyValue::Text(align), piTextAlign);
 }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +34,10 @@ class TPropStack {
 
   // Appends an entry; false (and the entry freed) when the stack is full.
   bool Push(std::unique_ptr<TProperties> Entry);
+  bool Full() const { return Count() >= MaxDepth; }
+  // Counts a push of that name refused because the stack was full, so that
+  // its pop is passed over.
+  void NoteRefused(const std::string& KeyName) { ++FRefused[KeyName]; }
   // Removes and frees the entry at Index, without re-merging.
   void FreeAt(int Index);
   // Removes the topmost entry above the bottom named KeyName and re-merges
@@ -44,12 +47,17 @@ class TPropStack {
   int IndexOfName(const std::string& KeyName) const;
   // Removes every entry, the bottom one included.
   void Clear();
+  // An entry as new, from those freed lately when there are: every element pushes one,
+  // and an entry is a few kilobytes.
+  std::unique_ptr<TProperties> NewEntry();
 
  private:
   void ReMergeFrom(int Index);
   int IndexOfSerial(std::uint64_t Serial) const;
+  void EraseUnmerged(std::uint64_t Serial);
 
   std::vector<std::unique_ptr<TProperties>> FEntries;
+  std::vector<std::unique_ptr<TProperties>> FSpare;
   // Push order of each entry; the stack stays sorted by it.
   std::vector<std::uint64_t> FSerials;
   std::uint64_t FNextSerial = 1;
@@ -57,7 +65,8 @@ class TPropStack {
   std::unordered_map<std::string, std::vector<std::uint64_t>> FByName;
   // Entries not merged since they were pushed: their unset slots may differ
   // from the entry below.
-  std::set<std::uint64_t> FUnmerged;
+  // Kept sorted: serials grow with every push.
+  std::vector<std::uint64_t> FUnmerged;
   // Pushes refused because the stack was full, by name.
   std::unordered_map<std::string, int> FRefused;
 };

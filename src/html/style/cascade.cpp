@@ -1,4 +1,5 @@
 // The cascade: which rules reach an element entry, and in what order.
+#include <array>
 #include <string>
 
 #include "html/style/style_list.h"
@@ -17,6 +18,48 @@ void Put(TProperties& E, int Slot, const TPropertyValue& Value) {
 // Empty selector parts match anything; others must be equal.
 bool PartFits(const std::string& Part, std::string_view Value) {
   return Part.empty() || Part == Value;
+}
+
+// Calls Visit with every key whose rules reach an element, from the least to
+// the most specific; a key with an empty part is skipped.
+template <class TVisit>
+void ForEachElementKey(std::string_view Tag, std::string_view Class, std::string_view Id,
+                       std::string_view Pseudo, TVisit Visit) {
+  const std::string T(Tag);
+  if (!T.empty()) Visit(T);
+  const bool HasC = !Class.empty(), HasI = !Id.empty(), HasP = !Pseudo.empty();
+  if (!HasC && !HasI && !HasP) return;
+  const std::string C = HasC ? "." + std::string(Class) : std::string();
+  const std::string I = HasI ? "#" + std::string(Id) : std::string();
+  const std::string P = HasP ? ":" + std::string(Pseudo) : std::string();
+  struct TKeyKind {
+    bool Used;
+    std::array<const std::string*, 4> Parts;
+  };
+  const TKeyKind Keys[] = {
+      {HasC, {&C}},
+      {HasP, {&P}},
+      {HasC, {&T, &C}},
+      {HasP, {&T, &P}},
+      {HasC && HasP, {&C, &P}},
+      {HasC && HasP, {&T, &C, &P}},
+      {HasI, {&I}},
+      {HasI, {&T, &I}},
+      {HasC && HasI, {&C, &I}},
+      {HasI && HasP, {&I, &P}},
+      {HasI && HasP, {&T, &I, &P}},
+      {HasC && HasI, {&T, &C, &I}},
+      {HasC && HasI && HasP, {&C, &I, &P}},
+      {HasC && HasI && HasP, {&T, &C, &I, &P}},
+  };
+  std::string Key;
+  for (const TKeyKind& K : Keys) {
+    if (!K.Used) continue;
+    Key.clear();
+    for (const std::string* Part : K.Parts)
+      if (Part) Key += *Part;
+    Visit(Key);
+  }
 }
 
 }  // namespace
@@ -93,6 +136,20 @@ bool TStyleList::MatchDescendantRule(TProperties& E, int Index, std::string_view
   return true;
 }
 
+bool TStyleList::MayApplyTo(std::string_view Tag, std::string_view Class, std::string_view Id,
+                            std::string_view Pseudo) const {
+  bool Found = false;
+  ForEachElementKey(Tag, Class, Id, Pseudo, [&](const std::string& Key) {
+    int Index;
+    if (!Found && Find(Key, Index)) Found = true;
+  });
+  if (Found) return true;
+  // Descendant rules of the tag stand right after its plain key.
+  int Index;
+  Find(Tag, Index);
+  return Index < Count() && Items[Index]->Parts[0].Tag == Tag;
+}
+
 void TStyleList::ApplyCascade(TProperties& E, std::string_view Tag, std::string_view Class,
                               std::string_view Id, std::string_view Pseudo,
                               const TProperties* InlineStyle, const TStyleStackView* Stack) const {
@@ -100,39 +157,12 @@ void TStyleList::ApplyCascade(TProperties& E, std::string_view Tag, std::string_
   const double ParentPoints =
       Inherited.IsReal() && Inherited.AsReal() > 0.0 ? Inherited.AsReal() : BasePointSize;
 
-  const std::string T(Tag);
-  const std::string C = Class.empty() ? std::string() : "." + std::string(Class);
-  const std::string I = Id.empty() ? std::string() : "#" + std::string(Id);
-  const std::string P = Pseudo.empty() ? std::string() : ":" + std::string(Pseudo);
-  // From the least to the most specific; a key with an empty part is skipped.
-  const bool HasC = !C.empty(), HasI = !I.empty(), HasP = !P.empty();
-  struct TKeyKind {
-    bool Used;
-    std::string Key;
-  };
-  const TKeyKind Keys[] = {
-      {true, T},
-      {HasC, C},
-      {HasP, P},
-      {HasC, T + C},
-      {HasP, T + P},
-      {HasC && HasP, C + P},
-      {HasC && HasP, T + C + P},
-      {HasI, I},
-      {HasI, T + I},
-      {HasC && HasI, C + I},
-      {HasI && HasP, I + P},
-      {HasI && HasP, T + I + P},
-      {HasC && HasI, T + C + I},
-      {HasC && HasI && HasP, C + I + P},
-      {HasC && HasI && HasP, T + C + I + P},
-  };
-  for (const TKeyKind& K : Keys)
-    if (K.Used && !K.Key.empty()) MergeRulesWithKey(E, K.Key, Pseudo);
+  ForEachElementKey(Tag, Class, Id, Pseudo,
+                    [&](const std::string& Key) { MergeRulesWithKey(E, Key, Pseudo); });
 
   // Descendant keys of this tag follow its plain key in sorted order.
   int Index;
-  Find(T, Index);
+  Find(Tag, Index);
   for (; Index < Count(); ++Index)
     if (!MatchDescendantRule(E, Index, Tag, Class, Id, Pseudo, Stack)) break;
 

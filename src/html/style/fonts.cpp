@@ -5,13 +5,19 @@
 #include <map>
 #include <string_view>
 #include <tuple>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "html/style/properties.h"
 #include "html/style/style_text.h"
 #include "platform/code_page.h"
 
 void TMyFont::Assign(const TFont& Source) {
-  if (const auto* Mine = dynamic_cast<const TMyFont*>(&Source))
+  // Fonts are copied for every run of text: the exact type is asked, which
+  // costs less than a cast through the hierarchy (nothing derives from TMyFont).
+  if (typeid(Source) == typeid(TMyFont))
+    TextBackground = static_cast<const TMyFont&>(Source).TextBackground;
+  else if (const auto* Mine = dynamic_cast<const TMyFont*>(&Source))
     TextBackground = Mine->TextBackground;
   TFont::Assign(Source);
 }
@@ -92,32 +98,100 @@ std::string NextFontFamily(std::string& List) {
   return Family;
 }
 
-std::unique_ptr<TMyFont> TProperties::BuildFont() const {
-  auto F = std::make_unique<TMyFont>();
-  F->TextBackground = InheritedBackground;
-  F->SetColor(static_cast<TColor>(Slots[piColor].AsInteger()));
+namespace {
+
+// What decides the face, size and style that an entry's font resolves to.
+struct TFontKeyView {
+  std::string_view Families;
+  int Points;
+  uint32_t Style;
+  uint8_t Charset;
+};
+
+struct TFontKey {
+  std::string Families;
+  int Points;
+  uint32_t Style;
+  uint8_t Charset;
+  TFontKeyView View() const { return {Families, Points, Style, Charset}; }
+};
+
+struct TFontKeyHash {
+  using is_transparent = void;
+  size_t operator()(const TFontKeyView& K) const {
+    size_t H = std::hash<std::string_view>()(K.Families);
+    H ^= (size_t(K.Points) << 16) ^ (size_t(K.Style) << 8) ^ K.Charset;
+    return H * 0x9E3779B97F4A7C15ull;
+  }
+  size_t operator()(const TFontKey& K) const { return (*this)(K.View()); }
+};
+
+struct TFontKeyEqual {
+  using is_transparent = void;
+  static bool Same(const TFontKeyView& A, const TFontKeyView& B) {
+    return A.Points == B.Points && A.Style == B.Style && A.Charset == B.Charset &&
+           A.Families == B.Families;
+  }
+  bool operator()(const TFontKey& A, const TFontKey& B) const { return Same(A.View(), B.View()); }
+  bool operator()(const TFontKeyView& A, const TFontKey& B) const { return Same(A, B.View()); }
+  bool operator()(const TFontKey& A, const TFontKeyView& B) const { return Same(A.View(), B); }
+};
+
+// A font whose family list has been walked, with its em size.
+struct TResolvedFont {
+  TMyFont Font;
+  int32_t EmPixels = 0;
+};
+
+// Pages give the same few looks to thousands of elements: each look is resolved
+// once, and every font of that look shares the built font of the first.
+constexpr size_t MaxResolvedFonts = 4096;
+
+const TResolvedFont& ResolvedFontOf(const TProperties& E) {
+  static std::unordered_map<TFontKey, TResolvedFont, TFontKeyHash, TFontKeyEqual> Cache;
 
   TFontStyles Style;
-  const TPropertyValue& Weight = Slots[piFontWeight];
+  const TPropertyValue& Weight = E.Slots[piFontWeight];
   int32_t WeightNumber = 0;
   if (Weight.IsText() && (Weight.AsText().find("bold") != std::string::npos ||
                           (ReadIntegerText(Weight.AsText(), WeightNumber) && WeightNumber >= 600)))
     Style.Include(fsBold);
-  if (Slots[piFontStyle].IsText("italic") || Slots[piFontStyle].IsText("oblique"))
+  if (E.Slots[piFontStyle].IsText("italic") || E.Slots[piFontStyle].IsText("oblique"))
     Style.Include(fsItalic);
-  if (Slots[piTextDecoration].IsText("underline"))
+  if (E.Slots[piTextDecoration].IsText("underline"))
     Style.Include(fsUnderline);
-  else if (Slots[piTextDecoration].IsText("line-through"))
+  else if (E.Slots[piTextDecoration].IsText("line-through"))
     Style.Include(fsStrikeOut);
-  F->SetStyle(Style);
-  F->SetSize(FontPoints(Slots[piFontSize]));
-  F->SetCharset(FontCharset);
+  const TFontKeyView Key{E.Slots[piFontFamily].AsText(), FontPoints(E.Slots[piFontSize]),
+                         Style.Bits(), E.FontCharset};
+  auto Found = Cache.find(Key);
+  if (Found != Cache.end()) return Found->second;
 
-  std::string Families = Slots[piFontFamily].AsText();
+  TResolvedFont R;
+  TMyFont& F = R.Font;
+  F.SetStyle(Style);
+  F.SetSize(Key.Points);
+  F.SetCharset(Key.Charset);
+  std::string Families(Key.Families);
   while (!Families.empty()) {
-    F->SetName(NextFontFamily(Families));
-    if (FaceIsAvailable(*F)) break;
+    F.SetName(NextFontFamily(Families));
+    if (FaceIsAvailable(F)) break;
   }
+  const TTextMetric Metric = F.Metrics();
+  R.EmPixels = Metric.tmHeight - Metric.tmInternalLeading;
+  if (Cache.size() >= MaxResolvedFonts) Cache.clear();
+  return Cache
+      .emplace(TFontKey{std::string(Key.Families), Key.Points, Key.Style, Key.Charset},
+               std::move(R))
+      .first->second;
+}
+
+}  // namespace
+
+std::unique_ptr<TMyFont> TProperties::BuildFont() const {
+  auto F = std::make_unique<TMyFont>(ResolvedFontOf(*this).Font);
+  F->TextBackground = InheritedBackground;
+  F->SetColor(static_cast<TColor>(Slots[piColor].AsInteger()));
   return F;
 }
 
@@ -142,7 +216,5 @@ std::unique_ptr<TMyFont> TProperties::BuildVisitedFont(const TMyFont& Base) cons
 }
 
 int32_t MeasureEmPixels(const TProperties& Entry) {
-  std::unique_ptr<TMyFont> Font = Entry.BuildFont();
-  TTextMetric Metric = Font->Metrics();
-  return Metric.tmHeight - Metric.tmInternalLeading;
+  return ResolvedFontOf(Entry).EmPixels;
 }

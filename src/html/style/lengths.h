@@ -63,6 +63,7 @@ class TBoxSlots {
     assert(Slot >= BoxFirstSlot && Slot <= BoxLastSlot);
     return Items[Slot - BoxFirstSlot];
   }
+  bool operator==(const TBoxSlots&) const = default;
 
  private:
   std::array<T, BoxLastSlot - BoxFirstSlot + 1> Items{};

@@ -107,8 +107,26 @@ bool KeywordCode(const TPropertyValue& Slot,
 }  // namespace
 
 TProperties::TProperties() {
-  for (int I = piMarginTop; I <= piLeft; ++I) Slots[I] = TPropertyValue::Integer(UnsetLength);
-  Slots[piZIndex] = TPropertyValue::Integer(0);
+  SetInitialSlots();
+}
+
+void TProperties::SetInitialSlots() {
+  for (int I = piMarginTop; I <= piLeft; ++I) Slots[I].SetInteger(UnsetLength);
+  Slots[piZIndex].SetInteger(0);
+}
+
+void TProperties::Reset() {
+  KeyName.clear();
+  ElementClass.clear();
+  ElementId.clear();
+  PseudoClass.clear();
+  InheritedBackground = clNone;
+  FontCharset = 0;
+  EmPixels = 0;
+  ExPixels = 0;
+  for (TPropertyValue& Slot : Slots) Slot.SetEmpty();
+  SetInitialSlots();
+  SlotAssigned.fill(false);
 }
 
 void TProperties::CopyFrom(const TProperties& Source) {
@@ -124,7 +142,7 @@ void TProperties::CopyAsDefault(const TProperties& Source) {
 void TProperties::InheritFrom(const TProperties& Parent) {
   for (int I = 0; I < PropertyCount; ++I) {
     if (IsResetSlot(I))
-      Slots[I] = TPropertyValue::Integer(UnsetLength);
+      Slots[I].SetInteger(UnsetLength);
     else if (!IsNotInheritedSlot(I))
       Slots[I] = Parent.Slots[I];
   }

@@ -99,7 +99,14 @@ class TProperties {
   std::array<TPropertyValue, PropertyCount> Slots;
   std::array<bool, PropertyCount> SlotAssigned{};
 
+ private:
+  void SetInitialSlots();
+
+ public:
+
   // Record operations.
+  // Back to the state of a new entry, keeping the room its texts took.
+  void Reset();
   void CopyFrom(const TProperties& Source);
   void CopyAsDefault(const TProperties& Source);
   void InheritFrom(const TProperties& Parent);

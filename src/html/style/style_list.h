@@ -85,6 +85,11 @@ class TStyleList {
                     TColor TextColor, TColor LinkColor, TColor VisitedColor, TColor HoverColor,
                     bool UnderlineLinks, uint8_t Charset, int32_t VMargin, int32_t HMargin);
 
+  // False when no rule of the sheet can reach an element of that tag, class,
+  // id and pseudo-class, so that its cascade would add nothing.
+  bool MayApplyTo(std::string_view Tag, std::string_view Class, std::string_view Id,
+                  std::string_view Pseudo) const;
+
   // Computes the style of a new element entry E that has just inherited from
   // its parent. Stack holds the open elements with E on top (null: none).
   void ApplyCascade(TProperties& E, std::string_view Tag, std::string_view Class,

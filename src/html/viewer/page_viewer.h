@@ -68,8 +68,11 @@ class TPageViewer : public TWinControl, private TDocumentHost, private THtmlRead
   TPageViewer& operator=(const TPageViewer&) = delete;
 
   // ---- used by the application
-  // Loads a page; text after the first "#" names an anchor to show. Ignored while busy.
+  // Loads a page; text after the first "#" that follows the file's folder names an anchor
+  // to show (a "#" in a folder's name is part of the path). Ignored while busy.
   void OpenPage(const std::string& FileName);
+  // The same with the anchor given apart from the file name, which is taken whole.
+  void OpenPage(const std::string& FileName, const std::string& Anchor);
   // Shows a picture file as a page holding only that picture.
   void OpenImagePage(const std::string& FileName);
   void ScrollToY(int Y);
@@ -298,10 +301,12 @@ class TPageViewer : public TWinControl, private TDocumentHost, private THtmlRead
                    const std::string& Script) override;
   class TBusyScope;
 
-  void OpenPageOfKind(const std::string& FileName, TPageKind Kind);
+  // Anchor null: the file name carries it after "#".
+  void OpenPageOfKind(const std::string& FileName, TPageKind Kind,
+                      const std::string* Anchor = nullptr);
   void FetchBackgroundPicture();
   void ShowPendingLayoutErrors();
-  void LoadPageFile(const std::string& Name, TPageKind Kind);
+  void LoadPageFile(const std::string& Name, TPageKind Kind, const std::string* Anchor = nullptr);
   void PrepareLoad();
   void AfterParse(const THtmlReadResult& Read);
   void LayoutDocument();

@@ -8,6 +8,7 @@
 #include "html/document/section_list.h"
 #include "html/images/bitmap_cache.h"
 #include "html/images/standard_pictures.h"
+#include "html/reader/html_reader.h"
 #include "html/viewer/page_reading.h"
 #include "html/viewer/page_viewer.h"
 #include "html/viewer/page_viewer_scopes.h"
@@ -21,17 +22,47 @@ namespace {
 
 constexpr size_t kMaxAnchorLength = 255;
 
+// The file and the anchor of a page name. The anchor starts after the first "#" that
+// follows the last folder separator, so that books in folders such as "C#" open. When
+// every "#" stands before it, the "#" belongs to a folder unless the whole name is no
+// file and a shorter one is: an anchor may hold a "/" itself.
+void SplitPageName(const std::string& Name, std::string& File, std::string& Anchor) {
+  File = Name;
+  Anchor.clear();
+  const size_t first = Name.find('#');
+  if (first == std::string::npos) return;
+  const size_t separator = Name.find_last_of("/\\");
+  size_t split = std::string::npos;
+  if (separator == std::string::npos || separator < first) {
+    split = first;
+  } else if (const size_t after = Name.find('#', separator); after != std::string::npos) {
+    split = after;
+  } else if (!IsRegularFile(Name)) {
+    for (size_t at = first; at != std::string::npos && split == std::string::npos;
+         at = Name.find('#', at + 1))
+      if (IsRegularFile(Name.substr(0, at))) split = at;
+  }
+  if (split == std::string::npos) return;
+  File = Name.substr(0, split);
+  Anchor = Name.substr(split + 1, kMaxAnchorLength);
+}
+
 }  // namespace
 
 void TPageViewer::OpenPage(const std::string& FileName) {
   OpenPageOfKind(FileName, pkHtml);
 }
 
+void TPageViewer::OpenPage(const std::string& FileName, const std::string& Anchor) {
+  OpenPageOfKind(FileName, pkHtml, &Anchor);
+}
+
 void TPageViewer::OpenImagePage(const std::string& FileName) {
   OpenPageOfKind(FileName, pkImage);
 }
 
-void TPageViewer::OpenPageOfKind(const std::string& FileName, TPageKind Kind) {
+void TPageViewer::OpenPageOfKind(const std::string& FileName, TPageKind Kind,
+                                 const std::string* Anchor) {
   if (processing_ || firing_processing_ > 0 || FileName.empty()) return;
   const std::string oldName = page_file_name_;
   const std::string oldTitle = page_title_;
@@ -43,7 +74,7 @@ void TPageViewer::OpenPageOfKind(const std::string& FileName, TPageKind Kind) {
     }
   };
   try {
-    LoadPageFile(FileName, Kind);
+    LoadPageFile(FileName, Kind, Anchor);
   } catch (...) {
     // A read error after the file was found still shows the new page: the history must
     // have it too, or going back would skip the page that was left.
@@ -53,22 +84,23 @@ void TPageViewer::OpenPageOfKind(const std::string& FileName, TPageKind Kind) {
   recordIfChanged();
 }
 
-void TPageViewer::LoadPageFile(const std::string& Name, TPageKind Kind) {
+void TPageViewer::LoadPageFile(const std::string& Name, TPageKind Kind,
+                               const std::string* Anchor) {
   {
     THourGlass hourGlass;
     std::string fileName = Name;
     std::string anchor;
-    if (Kind != pkImage) {
-      const size_t hash = Name.find('#');
-      if (hash != std::string::npos) {
-        fileName = Name.substr(0, hash);
-        anchor = Name.substr(hash + 1, kMaxAnchorLength);
-      }
-    }
+    if (Anchor)
+      anchor = Anchor->substr(0, kMaxAnchorLength);
+    else if (Kind != pkImage)
+      SplitPageName(Name, fileName, anchor);
     refresh_delay_ = 0;
     TBusyScope busy(*this);
 
     if (!IsRegularFile(fileName)) throw EInOutError("Can't locate file: " + fileName);
+    // A page too large is refused before the shown one is cleared.
+    if (Kind != pkImage && FileSizeOf(fileName) > int64_t(MaxPageBytes))
+      throw EInOutError(PageTooLargeMessage(fileName));
 
     PrepareLoad();
     caret_index_ = 0;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/bitmap.h"
 #include "text_section_fixture.h"
 
@@ -352,6 +356,59 @@ TEST_F(TextSectionLayout, MinimumAndMaximumWidths) {
   s->MeasureWidths(Canvas, minimum, maximum);
   EXPECT_EQ(maximum, 36 + Width("bbbbbb cc"));
   EXPECT_EQ(minimum, std::max(36, Width("bbbbbb")));
+}
+
+// Words and lines that cross font runs measure as their spans do, piece by piece: the
+// widest line between breaks and the widest word between spaces, breaks and picture
+// marks, whatever run each piece is in.
+TEST_F(TextSectionLayout, MinimumAndMaximumWidthsAcrossFontRuns) {
+  TProperties bold = Style, italic = Style, large = Style;
+  bold.Slots[piFontWeight] = TPropertyValue::Text("bold");
+  italic.Slots[piFontStyle] = TPropertyValue::Text("italic");
+  large.Slots[piFontSize] = TPropertyValue::Real(30);
+  struct Piece {
+    TProperties* Look;
+    std::string Text;
+  };
+  struct Case {
+    std::vector<Piece> Pieces;
+    std::vector<std::string> Lines, Words;  // as spans of the whole text
+  };
+  const std::vector<Case> cases = {
+      {{{&Style, "ab"}, {&bold, "cd ef"}}, {"abcd ef"}, {"abcd", "ef"}},
+      {{{&Style, "x"}, {&large, "W"}, {&italic, "ii "}}, {"xWii "}, {"xWii"}},
+      {{{&large, "MM\x08m"}, {&Style, " mmmmmm\x08"}, {&bold, "\x08q"}},
+       {"MM", "m mmmmmm", "", "q"},
+       {"MM", "m", "mmmmmm", "q"}},
+      {{{&italic, "a\x04" "b"}, {&bold, " "}, {&Style, "c"}}, {"a\x04" "b c"}, {"a", "b", "c"}},
+  };
+  for (const Case& c : cases) {
+    auto s = NewSection();
+    std::string text;
+    for (const Piece& piece : c.Pieces) {
+      s->SwitchFont(piece.Look);
+      Append(*s, piece.Text, int(text.size()));
+      text += piece.Text;
+    }
+    ASSERT_EQ(s->TextBuffer, text);
+    // Each line and word as a span of its own, at its place in the text.
+    auto widest = [&](const std::vector<std::string>& spans) {
+      int most = 0;
+      size_t from = 0;
+      for (const std::string& span : spans) {
+        const size_t at = text.find(span, from);
+        EXPECT_NE(at, std::string::npos) << span;
+        most = std::max(most, s->SpanWidth(Canvas, int(at), false, int(span.size())));
+        from = at + span.size();
+      }
+      return most;
+    };
+    int minimum = -1, maximum = -1;
+    s->MeasureWidths(Canvas, minimum, maximum);
+    EXPECT_EQ(maximum, widest(c.Lines)) << text;
+    EXPECT_EQ(minimum, widest(c.Words)) << text;
+    EXPECT_GT(minimum, 0) << text;
+  }
 }
 
 TEST_F(TextSectionLayout, EmptySectionIsAsTallAsItsClearance) {

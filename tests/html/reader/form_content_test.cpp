@@ -476,3 +476,32 @@ TEST(FormContent, PrintedControlsShowTheirValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormContent, ControlsAndMapsInsidePreformattedText) {
+  FormPage page(
+      "<pre><form action=p.htm>Name: <input name=q value=v> after\n"
+      "<select name=s><option>one\n<option selected>two\n</select> chosen\n"
+      "<textarea name=t>  a <b>\n  b</textarea> end\n"
+      "<map name=m><area href=a.htm coords=0,0,9,9></map>kept</form></pre>");
+  ASSERT_EQ(page.Doc->Controls->Count(), 3);
+  EXPECT_EQ(page.Control(0)->Kind, fcEdit);
+  auto* list = page.As<TComboFormControlObj>(1);
+  ASSERT_EQ(list->Options.size(), 2u);
+  EXPECT_EQ(list->Options[1].Text, "two");
+  auto* area = page.As<TTextAreaFormControlObj>(2);
+  EXPECT_EQ(area->InitialLines, (Strings{"  a <b>", "  b"}));
+  EXPECT_EQ(page.Submit(), (Strings{"q=v", "s=two", "t=  a <b>\r\n  b"}));
+  EXPECT_EQ(page.Submitted.back().Action, "p.htm");
+  ASSERT_EQ(page.Doc->ImageMaps->Count(), 1);
+  // The text around the controls and after the map stays on its lines.
+  std::string text;
+  for (TSection* s : TextSections(page.Doc.get())) text += s->TextBuffer + "|";
+  EXPECT_NE(text.find(" after"), std::string::npos) << text;
+  EXPECT_NE(text.find(" chosen"), std::string::npos) << text;
+  EXPECT_NE(text.find(" end"), std::string::npos) << text;
+  EXPECT_NE(text.find("kept"), std::string::npos) << text;
+}
+
+}  // namespace

@@ -100,6 +100,45 @@ TEST(InlineContent, HrefStartsALinkRunAndEndAClosesIt) {
   EXPECT_EQ(doc->LinkRuns->Items(0), link);
 }
 
+// A link's plain, hover and visited looks come from the sheet's rules for the
+// link, its class, id and pseudo-classes, and for the elements around it; the
+// defaults are blue, blue and purple, underlined.
+TEST(InlineContent, LinkLooksFollowTheRulesThatReachThem) {
+  constexpr TColor red = 0x0000FF, green = 0x008000;
+  constexpr TColor blue = clBlue | PaletteRgbFlag, purple = clPurple | PaletteRgbFlag;
+  struct Case {
+    std::string page;
+    TColor plain, hover, visited;
+    bool hoverUnderlined;
+  } cases[] = {
+      {"<a href=x>t</a>", blue, blue, purple, true},
+      {"<style>a:hover{color:red}</style><a href=x>t</a>", blue, red, purple, true},
+      {"<style>a{color:green}</style><a href=x>t</a>", green, green, green, true},
+      {"<style>a.c:visited{color:green}</style><a href=x class=c>t</a>", blue, blue, green,
+       true},
+      {"<style>a.c:visited{color:green}</style><a href=x class=d>t</a>", blue, blue, purple,
+       true},
+      {"<style>:visited{color:red}</style><a href=x>t</a>", blue, blue, red, true},
+      {"<style>#i:hover{text-decoration:none}</style><a href=x id=i>t</a>", blue, blue,
+       purple, false},
+      {"<style>p a:hover{color:red}</style><p><a href=x>t</a>", blue, red, purple, true},
+      {"<style>p a:hover{color:red}</style><a href=x>t</a>", blue, blue, purple, true},
+      {"<style>.c{color:red}</style><a href=x class=c>t</a>", red, red, red, true},
+  };
+  for (const Case& c : cases) {
+    auto doc = Read(c.page);
+    std::vector<TSection*> sections = Sections(doc.get());
+    ASSERT_FALSE(sections.empty()) << c.page;
+    const TFontObj* link = RunAt(sections.back(), 0);
+    ASSERT_NE(link->FontHover, nullptr) << c.page;
+    ASSERT_NE(link->FontVisited, nullptr) << c.page;
+    EXPECT_EQ(link->FontPlain->Color(), c.plain) << c.page;
+    EXPECT_EQ(link->FontHover->Color(), c.hover) << c.page;
+    EXPECT_EQ(link->FontVisited->Color(), c.visited) << c.page;
+    EXPECT_EQ(link->FontHover->Style().Contains(fsUnderline), c.hoverUnderlined) << c.page;
+  }
+}
+
 TEST(InlineContent, SecondHrefClosesTheOpenLink) {
   auto doc = Read("<a href=a.htm>one<a href=b.htm>two</a>three");
   TSection* s = Sections(doc.get()).at(0);
@@ -142,6 +181,36 @@ TEST(InlineContent, ParagraphAlignmentComesFromTheLastP) {
   std::vector<TSection*> sections = Sections(doc.get());
   ASSERT_EQ(sections.size(), 1u);
   EXPECT_EQ(sections[0]->Alignment, haRight);
+}
+
+// Past the style stack's depth an element's own attributes are dropped with
+// its entry: they never reach the enclosing element, whose text after the
+// dropped one keeps its look.
+TEST(InlineContent, AttributesOfElementsPastTheDepthLimitLeaveTheParentAlone) {
+  std::string deep;
+  for (int i = 0; i < TPropStack::MaxDepth + 10; ++i) deep += "<span>";
+  struct Case {
+    std::string inner;
+  } cases[] = {
+      {"<font color=red size=7 face=Arial>x</font>y"},
+      {"<p align=right>x</p>y"},
+      {"<div align=right>x</div>y"},
+      {"<h2 align=right>x</h2>y"},
+  };
+  for (const Case& c : cases) {
+    auto doc = Read("a" + deep + c.inner);
+    std::vector<TSection*> sections = Sections(doc.get());
+    ASSERT_FALSE(sections.empty()) << c.inner;
+    const TSection* first = sections.front();
+    const TSection* last = sections.back();
+    ASSERT_EQ(last->TextBuffer.back(), 'y') << c.inner;
+    const TFontObj* before = RunAt(first, 0);
+    const TFontObj* after = RunAt(last, int(last->TextBuffer.size()) - 1);
+    EXPECT_EQ(after->FontPlain->Color(), before->FontPlain->Color()) << c.inner;
+    EXPECT_EQ(after->FontPlain->Height(), before->FontPlain->Height()) << c.inner;
+    EXPECT_EQ(after->FontPlain->Name(), before->FontPlain->Name()) << c.inner;
+    EXPECT_EQ(last->Alignment, haLeft) << c.inner;
+  }
 }
 
 TEST(InlineContent, StyleElementsAndFontSizesChangeTheRunFont) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TPropertyValue Text(const char* S) {
@@ -33,6 +35,36 @@ TEST(TProperties, CreatedState) {
   }
   EXPECT_EQ(P.InheritedBackground, clNone);
   EXPECT_EQ(P.EmPixels, 0);
+}
+
+// An entry used for one element and reset is as a new one for the next: nothing of
+// the first element's look, names or measures stays.
+TEST(TProperties, ResetEntryIsAsNew) {
+  TProperties P;
+  for (int I = 0; I < PropertyCount; ++I) {
+    P.Slots[I] = I % 2 ? Text("12px") : Int(I + 1);
+    P.SlotAssigned[I] = true;
+  }
+  P.KeyName = "div";
+  P.ElementClass = "box";
+  P.ElementId = "first";
+  P.PseudoClass = "hover";
+  P.InheritedBackground = clRed;
+  P.FontCharset = 204;
+  P.EmPixels = 16;
+  P.ExPixels = 8;
+  P.Reset();
+  const TProperties New;
+  for (int I = 0; I < PropertyCount; ++I) {
+    EXPECT_EQ(P.Slots[I], New.Slots[I]) << I;
+    EXPECT_FALSE(P.SlotAssigned[I]) << I;
+  }
+  for (const std::string* text : {&P.KeyName, &P.ElementClass, &P.ElementId, &P.PseudoClass})
+    EXPECT_TRUE(text->empty()) << *text;
+  EXPECT_EQ(P.InheritedBackground, New.InheritedBackground);
+  EXPECT_EQ(P.FontCharset, New.FontCharset);
+  EXPECT_EQ(P.EmPixels, New.EmPixels);
+  EXPECT_EQ(P.ExPixels, New.ExPixels);
 }
 
 TEST(TProperties, InheritFromCopiesInheritedSlotsOnly) {

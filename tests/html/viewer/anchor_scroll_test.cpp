@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "html/document/id_names.h"
@@ -10,6 +13,7 @@
 #include "html/viewer/page_viewer.h"
 #include "platform/code_page.h"
 #include "platform/controls.h"
+#include "platform/files.h"
 #include "viewer_fixture.h"
 
 namespace {
@@ -66,6 +70,46 @@ TEST_F(AnchorScrollTest, UnknownNameOpensAtTheTop) {
   EXPECT_EQ(viewer.ScrollY(), 0);
   viewer.OpenPage(file + "#sec1");
   EXPECT_EQ(viewer.ScrollY(), AnchorY("SEC1"));
+}
+
+// A "#" in a folder's name belongs to the path: the anchor starts after the first "#"
+// that follows the file's folder, or comes apart from the file name. An anchor may hold
+// a "/" of its own.
+TEST_F(AnchorScrollTest, FolderNamesMayHoldAHash) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string page = std::string(std::istreambuf_iterator<char>(in), {}) +
+                           "<p><a name=\"1/2\">Half</a><p>End";
+  for (const std::string dir : {"C#", "\xCA\xED\xE8\xE3\xE0 #2", "a#b#c"}) {  // Книга #2
+    std::filesystem::create_directories(folder.Path(platform::NameToDisk(dir)));
+    folder.Write(platform::NameToDisk(dir) + "/page.htm", page);
+    const std::string name = folder.Path() + "/" + dir + "/page.htm";
+    struct Open {
+      std::string fileName;
+      const char* anchor;  // null: none given apart
+      std::string key;     // where the page must stand; empty: at the top
+    } opens[] = {
+        {name, nullptr, ""},
+        {name + "#sec3", nullptr, "SEC3"},
+        {name + "#1/2", nullptr, "1/2"},
+        {name, "Sec4", "SEC4"},
+        {name, "", ""},
+        {name + "#nowhere", nullptr, ""},
+    };
+    for (const Open& o : opens) {
+      viewer.OpenPage(file);  // another file, so that the next opening starts afresh
+      if (o.anchor)
+        viewer.OpenPage(o.fileName, o.anchor);
+      else
+        viewer.OpenPage(o.fileName);
+      EXPECT_EQ(viewer.PageFileName(), ExpandFileName(name)) << o.fileName;
+      const int expected =
+          o.key.empty() ? 0 : std::min(AnchorY(o.key), viewer.DocHeight() - viewer.SurfaceHeight());
+      if (!o.key.empty()) {
+        EXPECT_GT(expected, 0) << o.fileName;
+      }
+      EXPECT_EQ(viewer.ScrollY(), expected) << o.fileName << " " << (o.anchor ? o.anchor : "");
+    }
+  }
 }
 
 // Ink in a colour of its own (red text, blue links), not the grey of black text.

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "html/core/process_error.h"
+#include "html/document/section_list.h"
+#include "html/document/section_walk.h"
+#include "html/document/text_section.h"
 #include "html/images/bitmap_cache.h"
+#include "html/reader/html_reader.h"
 #include "html/style/colors.h"
 #include "html/viewer/page_reading.h"
 #include "html/viewer/paint_panel.h"
@@ -256,6 +262,49 @@ TEST_F(PageViewerLoadTest, MissingFileRaisesAndLeavesThePageAsItWas) {
   // A folder is not a page either.
   EXPECT_THROW(viewer.OpenPage(folder.Path("")), EInOutError);
   EXPECT_EQ(viewer.PageFileName(), a);
+}
+
+// A page larger than any reference book needs is refused with a message that says so,
+// and the page shown stays; one of the largest size still opens.
+TEST_F(PageViewerLoadTest, PagesLargerThanTheCapAreRefused) {
+  const std::string a = folder.Write("a.htm");
+  OpenBands(a, 10, 100);
+  viewer.ScrollToY(250);
+  // A comment fills the page, so that reading it costs little.
+  auto page = [](std::uint64_t size) {
+    std::string text = "<p>Seen<!--";
+    text.append(size - text.size() - 3, 'x');
+    return text + "-->";
+  };
+  const std::string largest = folder.Write("largest.htm", page(MaxPageBytes));
+  const std::string larger = folder.Write("larger.htm", page(MaxPageBytes + 1));
+  for (const std::string& name : {larger, larger + "#Top"}) {
+    try {
+      viewer.OpenPage(name);
+      FAIL() << "no error";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.Message, "The page is too large to show (more than 32 MB): " + larger);
+    }
+    EXPECT_EQ(BandCount(viewer.Document()), 10);
+    EXPECT_EQ(viewer.PageFileName(), a);
+    EXPECT_EQ(viewer.ScrollY(), 250);
+    EXPECT_FALSE(viewer.IsProcessing());
+  }
+  viewer.OpenPage(largest);
+  EXPECT_EQ(viewer.PageFileName(), largest);
+  const std::vector<TSection*> texts = TextSections(viewer.Document());
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.front()->TextBuffer, "Seen");
+
+  // Read on its own, the page raises the same.
+  TSectionList doc;
+  THtmlReader reader;
+  try {
+    reader.ParseHtmlFromFile(&doc, larger);
+    FAIL() << "no error";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Message, "The page is too large to show (more than 32 MB): " + larger);
+  }
 }
 
 TEST_F(PageViewerLoadTest, HistoryTakesTheLeftPageOnlyWhenTheFileChanges) {
