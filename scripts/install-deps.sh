@@ -12,6 +12,8 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libjpeg62-turbo-dev libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation
+  # The printing tests read the PDF files they print: text and rendered pages.
+  poppler-utils
 )
 # The benchmarks measure the GIF decoder against giflib and the full-text search
 # against ripgrep, on the same files in the same run.

@@ -109,6 +109,17 @@ void AttachCanvasToPainter(TCanvas* canvas, QPainter* painter, QSize deviceSize,
   d->external = painter;
   d->externalSize = deviceSize;
   d->printer = printer;
+  d->printerDpiX = d->printerDpiY = 0;
+}
+
+void AttachCanvasToPrinter(TCanvas* canvas, QPainter* painter, QSize printableSize,
+                           const PrinterMetrics& metrics) {
+  AttachCanvasToPainter(canvas, painter, printableSize, true);
+  CanvasImpl* d = canvas->Impl();
+  d->printerDpiX = metrics.dpiX;
+  d->printerDpiY = metrics.dpiY;
+  d->physicalSize = metrics.physicalSize;
+  d->physicalOffset = metrics.physicalOffset;
 }
 
 void DetachCanvas(TCanvas* canvas) {
@@ -588,6 +599,28 @@ int TCanvas::GetDeviceCaps(int index) const {
   if (d_->printer && d_->external && d_->external->device())
     dpi = d_->external->device()->logicalDpiX();
   bool mono = d_->IsMonochrome();
+  if (d_->printer && d_->external && d_->printerDpiX > 0) {
+    switch (index) {
+      case LOGPIXELSX:
+        return d_->printerDpiX;
+      case LOGPIXELSY:
+        return d_->printerDpiY;
+      case PHYSICALWIDTH:
+        return d_->physicalSize.width();
+      case PHYSICALHEIGHT:
+        return d_->physicalSize.height();
+      case PHYSICALOFFSETX:
+        return d_->physicalOffset.x();
+      case PHYSICALOFFSETY:
+        return d_->physicalOffset.y();
+      case HORZSIZE:
+        return int(int64_t(size.width()) * 254 / (10 * d_->printerDpiX));
+      case VERTSIZE:
+        return int(int64_t(size.height()) * 254 / (10 * d_->printerDpiY));
+      default:
+        break;
+    }
+  }
   switch (index) {
     case TECHNOLOGY:
       return d_->printer ? DT_RASPRINTER : DT_RASDISPLAY;

@@ -92,6 +92,11 @@ struct CanvasImpl {
   QPainter* external = nullptr;  // an outside painter (printer page)
   QSize externalSize;
   bool printer = false;
+  // Set for a printer page: the sheet and resolution (dpiX 0: ask the painter's device).
+  int printerDpiX = 0;
+  int printerDpiY = 0;
+  QSize physicalSize;
+  QPoint physicalOffset;
   QPainter own;  // painter on the image, begun on demand
   DCState st;
   std::vector<SavedDC> saved;

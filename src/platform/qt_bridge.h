@@ -51,6 +51,15 @@ TRect FromQRect(const QRect& r);
 void AttachCanvasToImage(TCanvas* canvas, QImage* image);
 // The painter stays owned by the caller; deviceSize is its page size in device pixels.
 void AttachCanvasToPainter(TCanvas* canvas, QPainter* painter, QSize deviceSize, bool printer);
+// A printer page: the sheet and the resolution the device capabilities report.
+struct PrinterMetrics {
+  int dpiX = 0;
+  int dpiY = 0;
+  QSize physicalSize;
+  QPoint physicalOffset;
+};
+void AttachCanvasToPrinter(TCanvas* canvas, QPainter* painter, QSize printableSize,
+                           const PrinterMetrics& metrics);
 void DetachCanvas(TCanvas* canvas);
 // Resets the device-context state (clip, origins, mapping, modes) to that of a new context.
 void ResetCanvasState(TCanvas* canvas);

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +17,7 @@
 #include "html/viewer/page_viewer.h"
 #include "main_form_fixture.h"
 #include "platform/input_simulation.h"
+#include "platform/printer.h"
 
 namespace {
 
@@ -190,6 +193,29 @@ TEST_F(MainFormKeysTest, AnExportThatCannotBeWrittenSaysSoAndKeepsTheOldFile) {
     // Nothing half-written is left beside it.
     EXPECT_EQ(TProgramFolder::Files(folder_.Drive()), before) << c.name;
   }
+}
+
+TEST_F(MainFormKeysTest, ThePrintButtonPrintsTheShownPage) {
+  unsetenv("READER_PRINT_TO_PDF");
+  if (!Printer()->PrinterName().empty()) GTEST_SKIP() << "a system printer is set up";
+  const fs::path pdf = folder_.Drive() / "print.pdf";
+  ASSERT_EQ(Printer()->FileName(), pdf.string());
+  auto print = [this] { platform::SimulateClick(form_->ButtonLayer3, 5, 5); };
+  // With the list of books in the viewer's place there is no page to print.
+  print();
+  EXPECT_FALSE(fs::exists(pdf));
+  Choose(kBook);
+  Choose("Myata");
+  print();
+  ASSERT_TRUE(fs::exists(pdf));
+  std::string text;
+  if (FILE* pipe = popen(("pdftotext " + pdf.string() + " -").c_str(), "r")) {
+    char buffer[512];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    pclose(pipe);
+  }
+  EXPECT_NE(text.find("Myata"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Romashka"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -94,8 +94,14 @@ void DrawControlFrame(TCanvas* Canvas, int Left, int Top, int Right, int Bottom,
 
 void DrawBevelBorder(TCanvas* Canvas, int Left, int Top, int Right, int Bottom, bool Raised,
                      bool PrintCopy, TColor Background) {
-  if (Top < BevelTopLimit) Top = BevelTopLimit;
-  if (Bottom > BevelBottomLimit) Bottom = BevelBottomLimit;
+  DrawBevelBorder(Canvas, Left, Top, Right, Bottom, Raised, PrintCopy, Background, BevelTopLimit,
+                  BevelBottomLimit);
+}
+
+void DrawBevelBorder(TCanvas* Canvas, int Left, int Top, int Right, int Bottom, bool Raised,
+                     bool PrintCopy, TColor Background, int TopLimit, int BottomLimit) {
+  if (Top < TopLimit) Top = TopLimit;
+  if (Bottom > BottomLimit) Bottom = BottomLimit;
   const bool LightBackground =
       PrintCopy || (Background & 0xFFFFFF) == 0xFFFFFF ||
       (Background == clWindow && (GetSysColor(COLOR_WINDOW) & 0xFFFFFF) == 0xFFFFFF);

@@ -28,3 +28,7 @@ constexpr int BevelTopLimit = -200;
 constexpr int BevelBottomLimit = 3000;
 void DrawBevelBorder(TCanvas* Canvas, int Left, int Top, int Right, int Bottom, bool Raised,
                      bool PrintCopy, TColor Background);
+// The same held within TopLimit and BottomLimit: the band that shows on a
+// surface taller than the fixed limits allow.
+void DrawBevelBorder(TCanvas* Canvas, int Left, int Top, int Right, int Bottom, bool Raised,
+                     bool PrintCopy, TColor Background, int TopLimit, int BottomLimit);

@@ -66,7 +66,12 @@ void TCellBasic::MeasureWidths(TCanvas* Canvas, int& Minimum, int& Maximum) {
   for (TSectionBase* Section : *this) {
     int Min = 0;
     int Max = 0;
-    Section->MeasureWidths(Canvas, Min, Max);
+    try {
+      Section->MeasureWidths(Canvas, Min, Max);
+    } catch (const EProcessError&) {
+      // The section cannot be laid out either: its layout reports and drops it.
+      Min = Max = 0;
+    }
     Minimum = std::max(Minimum, Min);
     Maximum = std::max(Maximum, Max);
   }
@@ -247,10 +252,21 @@ int TBlockCell::LayoutBlockCell(TCanvas* Canvas, int X, int Y, int HorzRef, int 
   PaintTop = NoPaintTop;
   PaintBottom = 0;
   int Total = 0;
-  for (TSectionBase* Section : *this) {
+  for (int I = 0; I < Count();) {
+    TSectionBase* Section = Items(I);
     int SectionWidth = 0;
-    int H = Section->ComputeLayout(Canvas, X, Y + Total, HorzRef, VertRef, Width, Height, Indents,
-                                   SectionWidth, Curs);
+    int H = 0;
+    try {
+      H = Section->ComputeLayout(Canvas, X, Y + Total, HorzRef, VertRef, Width, Height, Indents,
+                                 SectionWidth, Curs);
+    } catch (const EProcessError& E) {
+      // Only the box that cannot be laid out goes (a table with too many
+      // columns), not the page around it.
+      if (Document) Document->ReportLayoutError(E.Message);
+      DropSection(I);
+      continue;
+    }
+    ++I;
     Total += H;
     MaxWidth = std::max(MaxWidth, SectionWidth);
     if (!Section->IsAbsolutelyPositioned()) LowestBottom = std::max(LowestBottom, Section->BottomY);

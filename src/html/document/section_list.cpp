@@ -190,6 +190,7 @@ void TSectionList::ReportLayoutError(const std::string& Message) {
 int TSectionList::ComputeLayout(TCanvas* Canvas, int Y, int Width, int Height, int& MaxWidth,
                                 int& Curs) {
   RunAnimationClock(false);
+  ++LayoutPass;
   for (ThtmlForm* Form : *Forms) Form->AdjustControls(Canvas);
   int Result = TCell::ComputeLayout(Canvas, Y, Width, Height, MaxWidth, Curs);
   for (TGIFImage* Picture : *AnimatedImages) {

@@ -147,6 +147,13 @@ class TSectionList : public TCell {
   unsigned WidthsGeneration = 0;
   // The box values blocks were made with lately: blocks of one look share one copy.
   std::vector<std::shared_ptr<const TBoxValueArray>> RecentBoxValues;
+  // Counts the layouts of the whole document: what a table cell learns on trial
+  // holds until the next one.
+  unsigned LayoutPass = 0;
+  // Above 0 while a table cell is laid out on trial, only to learn its height.
+  int TrialLayoutDepth = 0;
+  // Counts the layouts of tables, so that a cell knows whether one lies inside it.
+  unsigned TableLayouts = 0;
 
   void ClearDocument();
   void SetDefaults(const std::string& FontName, const std::string& FixedName, int FontSize,

@@ -32,6 +32,7 @@ class TFormControlObj;
 class TSection;
 class TSectionList;
 class TStyleList;
+class TTableBlock;
 
 // What one read produced besides the document.
 struct THtmlReadResult {
@@ -177,6 +178,12 @@ class THtmlReader : public THtmlTokenizer {
   // when none of them was given.
   bool ApplyFontAttributes(THtmlSymbol Sym, bool InsidePre);
 
+  // ---- tables (table_content.cpp)
+  // TABLE with its rows, cells and caption; reads on past its end tag.
+  void ParseTable();
+  // The lower-case VALIGN of the current tag as a cell alignment, else Default.
+  uint8_t VAlignAttribute(uint8_t Default) const;
+
  protected:
   bool HandlesIncludes() const override;
   void IncludeRequest(const std::string& Command, TStringList* Params, const char*& Buffer,
@@ -276,6 +283,16 @@ class THtmlReader : public THtmlTokenizer {
   // push refused at the depth limit, which belongs to no element.
   TProperties* FLastPushed = nullptr;
   std::unique_ptr<TProperties> FRefusedEntry;
+  // Tables (table_content.cpp).
+  struct TTableState;
+  void EndTableCell(TTableState& Table);
+  void EndTableRow(TTableState& Table);
+  void ParseTableCell(TTableState& Table);
+  void ParseTableRow(TTableState& Table);
+  void ParseTableCaption(TTableState& Table);
+  void ParseTextBetweenCells(TTableState& Table);
+  void DiscardOpenCells(TTableState& Table);
+  void CloseTable(TTableState& Table, std::unique_ptr<TTableBlock>& Block, bool SavedNoWrap);
 
   THtmlReaderHost FNoHost;
   THtmlReaderHost* FHost;

@@ -371,9 +371,10 @@ void THtmlReader::ParseInline() {
     case symImg:
     case symPanel:
       return ParseImageOrPanel();
+    case symTable:
+      return ParseTable();
     default:
-      // Form controls, maps and TABLE are passed over until their builders
-      // are in.
+      // Form controls and maps are passed over until their builders are in.
       return NextToken();
   }
 }

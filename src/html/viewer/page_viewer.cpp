@@ -271,5 +271,3 @@ void TPageViewer::SetOnPanelDestroy(TPanelDestroyEvent Value) {
   document_->OnPanelDestroy = std::move(Value);
 }
 
-// Printing is not built yet.
-void TPageViewer::PrintRange(int, int) {}

@@ -83,8 +83,11 @@ class TPageViewer : public TWinControl, private TDocumentHost, private THtmlRead
   const std::string& ActiveUrl() const { return active_url_; }
   int HistoryPos() const { return history_pos_; }
   void SetHistoryPos(int I);
-  // Printing is not built yet; nothing is printed.
+  // Prints pages FromPage to ToPage (counted from 1; 0 from the first) of the shown page
+  // between the print margins; nothing while busy. Printer errors reach the caller.
   void PrintRange(int FromPage, int ToPage);
+  // After PrintRange: the number of the last page handled.
+  int PrintPageCounter() const { return print_page_counter_; }
   // Finds Text (its first 255 characters) at or after the caret, selects it and brings it
   // into view when it is not; the caret goes to its end, so that the next call finds the
   // next occurrence. False when it does not occur again.
@@ -382,6 +385,7 @@ class TPageViewer : public TWinControl, private TDocumentHost, private THtmlRead
   TScrollStyle scroll_bars_ = ssBoth;
   THTMLBorderStyle border_style_ = htFocused;
   int caret_index_ = 0;
+  int print_page_counter_ = 0;
   ThtmlViewerOptions ht_options_{htPrintTableBackground};
   int scroll_width_ = 16;
   int doc_width_ = 0;

@@ -330,7 +330,7 @@ TEST(BlockLayout, AnErrorInsideABlockClosesItsBands) {
   Style.KeyName = "div";
   auto* Block = new TBlock(&Doc, &Style, &Doc);
   auto* Failing = new TTestSection(&Doc, 3, 10);
-  Failing->Fail = true;
+  Failing->FailHard = true;
   Block->ContentCell->AddSection(Failing);
   IndentManager M;
   M.SetLimits(0, 300);
@@ -339,7 +339,7 @@ TEST(BlockLayout, AnErrorInsideABlockClosesItsBands) {
   int MaxWidth = 0, Curs = 0;
   EXPECT_THROW(
       Block->ComputeLayout(platform::ScreenCanvas(), 0, 40, 0, 0, 300, 200, &M, MaxWidth, Curs),
-      EProcessError);
+      Exception);
   EXPECT_EQ(M.CurrentOwner, Outer);
   ASSERT_EQ(M.LeftBandCount(), 1);
   ASSERT_EQ(M.RightBandCount(), 1);
@@ -351,7 +351,8 @@ TEST(BlockLayout, AnErrorInsideABlockClosesItsBands) {
   }
   delete Block;
 
-  // In a document the error reaches the cell, which tells the host and goes on.
+  // A section that cannot be laid out is dropped by the box that holds it, which
+  // tells the host and keeps the rest of the page.
   TBlockPage Page("<div>before</div>");
   auto* Bad = new TTestSection(&Page.Doc, 3, 10);
   Bad->Fail = true;
@@ -361,7 +362,8 @@ TEST(BlockLayout, AnErrorInsideABlockClosesItsBands) {
   Page.Layout(400);
   EXPECT_EQ(Watch.LayoutErrors, (std::vector<std::string>{"Table has too many Columns"}));
   Page.Doc.Host = Page.Host;
-  EXPECT_EQ(Page.Layout(400), 0);
+  EXPECT_EQ(Page.Blocks()[0]->ContentCell->Count(), 1);
+  EXPECT_GT(Page.Layout(400), 0);
 }
 
 TEST(BlockLayout, MinimumAndMaximumWidths) {

@@ -17,6 +17,8 @@ class TTestSection : public TSectionBase {
   int Chars;
   int SourceStart;  // source position of the first character
   bool Fail = false;
+  // Fails with an error that no cell handles (as running out of memory would).
+  bool FailHard = false;
   bool Empty = false;
   bool* FreedFlag = nullptr;
   std::vector<const TFontObj*> Runs;
@@ -41,6 +43,7 @@ class TTestSection : public TSectionBase {
   int ComputeLayout(TCanvas* Canvas, int X, int Y, int HorzRef, int VertRef, int Width, int Height,
                     IndentManager* Indents, int& MaxWidth, int& Curs) override {
     if (Fail) throw EProcessError("Table has too many Columns");
+    if (FailHard) throw Exception("out of memory");
     TSectionBase::ComputeLayout(Canvas, X, Y, HorzRef, VertRef, Width, Height, Indents, MaxWidth,
                                 Curs);
     PosCount = Chars;

@@ -505,3 +505,19 @@ TEST(FormContent, ControlsAndMapsInsidePreformattedText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormContent, ControlsInTableCells) {
+  FormPage page(
+      "<form><table><tr><td>Name <input name=a value=1></td>"
+      "<td><select name=s><option>x<option selected>y</select></td></tr>"
+      "<tr><td colspan=2><textarea name=t>z</textarea></td></tr></table></form>");
+  ASSERT_EQ(page.Doc->Controls->Count(), 3);
+  EXPECT_EQ(page.Submit(), (Strings{"a=1", "s=y", "t=z"}));
+  // Laid out in their cells: the second row's text area stands below the first row.
+  EXPECT_GT(page.Control(2)->YValue, page.Control(0)->YValue);
+  EXPECT_EQ(page.Control(0)->HostedWidth, LetterWidth(page.Control(0)) * 20 + 5);
+}
+
+}  // namespace
