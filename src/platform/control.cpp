@@ -40,7 +40,8 @@ class ControlWidget : public QWidget {
     }
   }
   bool focusNextPrevChild(bool next) override {
-    if (d_->owner && d_->owner->WantAllKeys) return false;
+    // A control that takes Tab itself keeps the focus; the controls it holds pass it on.
+    if (d_->owner && d_->owner->WantAllKeys && hasFocus()) return false;
     return QWidget::focusNextPrevChild(next);
   }
 

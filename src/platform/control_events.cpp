@@ -208,6 +208,10 @@ bool ControlImpl::Dispatch(QEvent* event) {
       TShiftState s = ShiftStateOf(e->modifiers(), Qt::NoButton);
       if (key != 0) c->KeyDown(key, s);
       if (owner == nullptr) return true;
+      // Tab moves the focus on, as in the system's dialogs, unless the control takes it itself.
+      if (key == VK_TAB && !c->WantAllKeys &&
+          !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
       bool swallowed = key == 0 && VirtualKeyOf(e->key()) != 0;
       QString text = e->text();
       if (!swallowed && text.size() == 1) {

@@ -106,6 +106,10 @@ void TEdit::Changed() {
   if (OnChange) OnChange(this);
 }
 
+std::string TEdit::Shown() const {
+  return PasswordChar ? std::string(text_.size(), PasswordChar) : text_;
+}
+
 void TEdit::Paint() {
   TCanvas* c = Canvas();
   c->Brush()->Color = Color();
@@ -114,8 +118,9 @@ void TEdit::Paint() {
   PrepareText(c, *Font());
   const int height = c->TextHeight("Wg");
   const int y = std::max(0, (ClientHeight() - height) / 2);
-  const std::string_view text(text_);
-  c->TextOut(1, y, text_);
+  const std::string shown = Shown();
+  const std::string_view text(shown);
+  c->TextOut(1, y, shown);
   if (SelLength() > 0 && Focused()) {
     // The selected characters again, light on the highlight colour.
     const int x0 = 1 + c->TextWidth(text.substr(0, size_t(SelStart())));
@@ -126,7 +131,7 @@ void TEdit::Paint() {
     selected.Assign(*Font());
     selected.SetColor(clHighlightText);
     PrepareText(c, selected);
-    c->TextOut(x0, y, SelText());
+    c->TextOut(x0, y, std::string(text.substr(size_t(SelStart()), size_t(SelLength()))));
   }
   if (Focused()) {
     const int x = 1 + c->TextWidth(text.substr(0, caret_));
@@ -139,8 +144,9 @@ void TEdit::Paint() {
 size_t TEdit::BoundaryAt(int X) const {
   // The first boundary at or right of X, or the one before it when that is nearer.
   int previous = 1;
-  for (size_t i = 0; i <= text_.size(); ++i) {
-    const int x = 1 + Font()->TextWidth(std::string_view(text_).substr(0, i));
+  const std::string shown = Shown();
+  for (size_t i = 0; i <= shown.size(); ++i) {
+    const int x = 1 + Font()->TextWidth(std::string_view(shown).substr(0, i));
     if (x >= X) return i > 0 && X - previous < x - X ? i - 1 : i;
     previous = x;
   }
@@ -241,6 +247,7 @@ void TEdit::KeyPress(char& Key) {
   TCustomControl::KeyPress(Key);
   if (static_cast<unsigned char>(Key) < 0x20) return;  // Backspace and controls: KeyDown.
   // What is typed takes the place of the selection.
+  if (MaxLength > 0 && text_.size() - size_t(SelLength()) >= size_t(MaxLength)) return;
   DeleteSelection();
   text_.insert(caret_++, 1, Key);
   anchor_ = caret_;
@@ -266,6 +273,66 @@ void TEdit::DoExit() {
 
 TMemo::TMemo(TWinControl* Parent) : TCustomControl(Parent) {
   SetColor(clWindow);
+  SetCursor(crIBeam);
+}
+
+int TMemo::SelStart() const {
+  int offset = 0;
+  for (int i = 0; i < caretLine_ && i < lines_.Count(); ++i) offset += int(lines_[i].size()) + 2;
+  return offset + int(caretColumn_);
+}
+
+void TMemo::SetSelStart(int Offset) {
+  caretLine_ = 0;
+  caretColumn_ = 0;
+  int rest = std::max(0, Offset);
+  while (caretLine_ < lines_.Count() && rest > int(lines_[caretLine_].size()) + 1) {
+    rest -= int(lines_[caretLine_].size()) + 2;
+    ++caretLine_;
+  }
+  caretColumn_ = size_t(rest);
+  ClampCaret();
+  Invalidate();
+}
+
+void TMemo::ClampCaret() {
+  if (lines_.Count() == 0) {
+    caretLine_ = 0;
+    caretColumn_ = 0;
+    return;
+  }
+  caretLine_ = std::clamp(caretLine_, 0, lines_.Count() - 1);
+  caretColumn_ = std::min(caretColumn_, lines_[caretLine_].size());
+}
+
+void TMemo::Changed() {
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+std::vector<TMemo::TRow> TMemo::Rows() const {
+  std::vector<TRow> rows;
+  const int width = ClientWidth() - 4;
+  for (int i = 0; i < lines_.Count(); ++i) {
+    const std::string& line = lines_[i];
+    size_t start = 0;
+    do {
+      size_t length = line.size() - start;
+      if (WordWrap && width > 0 &&
+          Font()->TextWidth(std::string_view(line).substr(start, length)) > width) {
+        // The longest piece that fits, ending after a blank when one is in it.
+        size_t fit = 1;
+        while (start + fit < line.size() &&
+               Font()->TextWidth(std::string_view(line).substr(start, fit + 1)) <= width)
+          ++fit;
+        const size_t blank = line.rfind(' ', start + fit - 1);
+        length = blank != std::string::npos && blank >= start ? blank + 1 - start : fit;
+      }
+      rows.push_back({i, start, length});
+      start += length;
+    } while (start < line.size());
+  }
+  return rows;
 }
 
 void TMemo::Paint() {
@@ -275,9 +342,152 @@ void TMemo::Paint() {
   c->FillRect(ClientRect());
   PrepareText(c, *Font());
   const int height = std::max(1, c->TextHeight("Wg"));
-  for (int i = 0, y = 1; i < lines_.Count() && y < ClientHeight(); ++i, y += height) {
-    c->TextOut(2, y, lines_[i]);
+  const int visible = std::max(1, (ClientHeight() - 1) / height);
+  const std::vector<TRow> rows = Rows();
+  // The caret's row: the last one of its line that starts at or before it.
+  int caretRow = 0;
+  for (int r = 0; r < int(rows.size()); ++r)
+    if (rows[size_t(r)].Line == caretLine_ && rows[size_t(r)].Start <= caretColumn_) caretRow = r;
+  // The caret's row stays in view.
+  if (caretRow < topLine_) topLine_ = caretRow;
+  if (caretRow >= topLine_ + visible) topLine_ = caretRow - visible + 1;
+  for (int r = topLine_, y = 1; r < int(rows.size()) && y < ClientHeight(); ++r, y += height) {
+    const TRow& row = rows[size_t(r)];
+    c->TextOut(2, y, std::string_view(lines_[row.Line]).substr(row.Start, row.Length));
   }
+  if (Focused() && !rows.empty()) {
+    const TRow& row = rows[size_t(caretRow)];
+    const std::string& line = lines_[row.Line];
+    const int x = 2 + c->TextWidth(std::string_view(line).substr(
+                          row.Start, std::min(caretColumn_, line.size()) - row.Start));
+    const int y = 1 + (caretRow - topLine_) * height;
+    c->Pen()->Color = Font()->Color();
+    c->MoveTo(x, y);
+    c->LineTo(x, y + height);
+  } else if (Focused()) {
+    c->Pen()->Color = Font()->Color();
+    c->MoveTo(2, 1);
+    c->LineTo(2, 1 + height);
+  }
+}
+
+void TMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  SetFocus();
+  const std::vector<TRow> rows = Rows();
+  if (Button == mbLeft && !rows.empty()) {
+    const int height = std::max(1, Font()->Metrics().tmHeight);
+    const int r = std::min(int(rows.size()) - 1, topLine_ + std::max(0, Y - 1) / height);
+    const TRow& row = rows[size_t(r)];
+    const std::string& line = lines_[row.Line];
+    size_t column = 0;
+    while (column < row.Length &&
+           2 + Font()->TextWidth(std::string_view(line).substr(row.Start, column + 1)) <= X)
+      ++column;
+    caretLine_ = row.Line;
+    caretColumn_ = row.Start + column;
+    Invalidate();
+  }
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TMemo::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (lines_.Count() == 0) lines_.Add("");
+  ClampCaret();
+  std::string line = lines_[caretLine_];
+  switch (Key) {
+    case VK_RETURN:
+      lines_.SetStrings(caretLine_, line.substr(0, caretColumn_));
+      lines_.Insert(caretLine_ + 1, line.substr(caretColumn_));
+      ++caretLine_;
+      caretColumn_ = 0;
+      Changed();
+      break;
+    case VK_BACK:
+      if (caretColumn_ > 0) {
+        line.erase(--caretColumn_, 1);
+        lines_.SetStrings(caretLine_, line);
+        Changed();
+      } else if (caretLine_ > 0) {
+        const std::string above = lines_[caretLine_ - 1];
+        lines_.SetStrings(caretLine_ - 1, above + line);
+        lines_.Delete(caretLine_);
+        --caretLine_;
+        caretColumn_ = above.size();
+        Changed();
+      }
+      break;
+    case VK_DELETE:
+      if (caretColumn_ < line.size()) {
+        line.erase(caretColumn_, 1);
+        lines_.SetStrings(caretLine_, line);
+        Changed();
+      } else if (caretLine_ + 1 < lines_.Count()) {
+        lines_.SetStrings(caretLine_, line + lines_[caretLine_ + 1]);
+        lines_.Delete(caretLine_ + 1);
+        Changed();
+      }
+      break;
+    case VK_LEFT:
+      if (caretColumn_ > 0) {
+        --caretColumn_;
+      } else if (caretLine_ > 0) {
+        --caretLine_;
+        caretColumn_ = lines_[caretLine_].size();
+      }
+      Invalidate();
+      break;
+    case VK_RIGHT:
+      if (caretColumn_ < line.size()) {
+        ++caretColumn_;
+      } else if (caretLine_ + 1 < lines_.Count()) {
+        ++caretLine_;
+        caretColumn_ = 0;
+      }
+      Invalidate();
+      break;
+    case VK_UP:
+      if (caretLine_ > 0) --caretLine_;
+      ClampCaret();
+      Invalidate();
+      break;
+    case VK_DOWN:
+      if (caretLine_ + 1 < lines_.Count()) ++caretLine_;
+      ClampCaret();
+      Invalidate();
+      break;
+    case VK_HOME:
+      caretColumn_ = 0;
+      Invalidate();
+      break;
+    case VK_END:
+      caretColumn_ = line.size();
+      Invalidate();
+      break;
+    default:
+      break;
+  }
+}
+
+void TMemo::KeyPress(char& Key) {
+  TCustomControl::KeyPress(Key);
+  if (static_cast<unsigned char>(Key) < 0x20) return;  // Enter and controls: KeyDown.
+  if (lines_.Count() == 0) lines_.Add("");
+  ClampCaret();
+  std::string line = lines_[caretLine_];
+  line.insert(caretColumn_++, 1, Key);
+  lines_.SetStrings(caretLine_, line);
+  Changed();
+}
+
+void TMemo::DoEnter() {
+  Invalidate();
+  TCustomControl::DoEnter();
+}
+
+void TMemo::DoExit() {
+  Invalidate();
+  TCustomControl::DoExit();
 }
 
 // ---------------------------------------------------------------- TListBox
@@ -355,13 +565,42 @@ int TListBox::TextWidthArea() const {
   return ClientWidth() - (scrollBar_->Visible() ? scrollBar_->Width() : 0);
 }
 
+bool TListBox::Selected(int Index) const {
+  if (!MultiSelect) return Index >= 0 && Index == ItemIndex();
+  return Index >= 0 && size_t(Index) < selected_.size() && selected_[size_t(Index)];
+}
+
+void TListBox::SetSelected(int Index, bool Value) {
+  if (Index < 0 || Index >= items_.Count()) return;
+  if (!MultiSelect) {
+    if (Value) SetItemIndex(Index);
+    else if (Index == itemIndex_) SetItemIndex(-1);
+    return;
+  }
+  selected_.resize(size_t(items_.Count()), 0);
+  selected_[size_t(Index)] = Value;
+  Invalidate();
+}
+
 void TListBox::ItemsChanged() {
   if (itemIndex_ >= items_.Count()) itemIndex_ = -1;
+  if (selected_.size() != size_t(items_.Count())) selected_.assign(size_t(items_.Count()), 0);
   UpdateScrollBar();
   Invalidate();
 }
 
 void TListBox::ItemsShifted(int At, int Delta) {
+  // Selection marks go with their entries too.
+  if (MultiSelect) {
+    const size_t at = size_t(std::max(0, At));
+    if (Delta > 0) {
+      if (selected_.size() < at) selected_.resize(at, 0);
+      selected_.insert(selected_.begin() + long(at), size_t(Delta), 0);
+    } else if (at < selected_.size()) {
+      selected_.erase(selected_.begin() + long(at),
+                      selected_.begin() + long(std::min(selected_.size(), at + size_t(-Delta))));
+    }
+  }
   // As the system's list boxes do: the selection moves with its entry, and is gone with it.
   if (itemIndex_ < At) return;
   if (Delta > 0)
@@ -445,6 +684,15 @@ void TListBox::DrawItem(int Index, const TRect& Rect, TOwnerDrawState State) {
   if (State.Contains(odSelected)) c->Font()->SetColor(clHighlightText);
   const int y = Rect.Top + (Rect.Height() - c->TextHeight("Wg")) / 2;
   c->TextOut(Rect.Left + 2, y, items_[Index]);
+  // In a list of several selections the entry the keys act on shows a dotted frame.
+  if (MultiSelect && State.Contains(odFocused)) {
+    c->Brush()->Style = bsClear;
+    c->Pen()->Color = clGray;
+    c->Pen()->Style = psDot;
+    c->Rectangle(Rect);
+    c->Pen()->Style = psSolid;
+    c->Brush()->Style = bsSolid;
+  }
 }
 
 void TListBox::Paint() {
@@ -456,9 +704,11 @@ void TListBox::Paint() {
   for (int i = topIndex_; i < items_.Count() && i < topIndex_ + rows; ++i) {
     const TRect r = ItemRect(i);
     TOwnerDrawState state;
-    if (i == itemIndex_) state.Include(odSelected);
+    const bool marked = MultiSelect ? Selected(i) : i == itemIndex_;
+    if (marked) state.Include(odSelected);
+    if (i == itemIndex_ && Focused()) state.Include(odFocused);
     c->Brush()->Style = bsSolid;
-    c->Brush()->Color = i == itemIndex_ ? clHighlight : Color();
+    c->Brush()->Color = marked ? clHighlight : Color();
     c->SetFont(*Font());
     if (style_ == lbOwnerDrawFixed && OnDrawItem) {
       OnDrawItem(this, i, r, state);
@@ -472,7 +722,15 @@ void TListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft) {
     SetFocus();
     const int index = ItemAtPos(Point(X, Y), true);
-    if (index >= 0) SetItemIndex(index);
+    if (index >= 0) {
+      if (MultiSelect) {
+        const bool toggle = Shift.Contains(ssCtrl) || !ExtendedSelect;
+        const bool was = Selected(index);
+        if (!toggle) selected_.assign(size_t(items_.Count()), 0);
+        SetSelected(index, toggle ? !was : true);
+      }
+      SetItemIndex(index);
+    }
   }
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
@@ -487,6 +745,11 @@ void TListBox::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
   if (items_.Count() == 0) return;
   int index = itemIndex_;
+  if (MultiSelect && Key == VK_SPACE && index >= 0) {
+    SetSelected(index, !Selected(index));
+    Click();
+    return;
+  }
   if (Key == VK_UP)
     index = std::max(0, index - 1);
   else if (Key == VK_DOWN)
@@ -494,6 +757,11 @@ void TListBox::KeyDown(uint16_t& Key, TShiftState Shift) {
   else
     return;
   if (index != itemIndex_) {
+    // Without Ctrl an arrow in an extended list selects the one entry it reaches.
+    if (MultiSelect && ExtendedSelect && !Shift.Contains(ssCtrl)) {
+      selected_.assign(size_t(items_.Count()), 0);
+      SetSelected(index, true);
+    }
     SetItemIndex(index);
     Click();
   }
@@ -586,6 +854,41 @@ void TComboBox::PaintBox() {
   c->Brush()->Color = Font()->Color();
   c->Pen()->Color = Font()->Color();
   c->Polygon({Point(x, y), Point(x + 6, y), Point(x + 3, y + 3)});
+  if (Focused()) {
+    // The focus shows as a dotted frame inside the box.
+    c->Brush()->Style = bsClear;
+    c->Pen()->Color = clGray;
+    c->Pen()->Style = psDot;
+    c->Rectangle(1, 1, ClientWidth() - 13, ClientHeight() - 1);
+    c->Pen()->Style = psSolid;
+    c->Brush()->Style = bsSolid;
+  }
+}
+
+void TComboBox::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyDown(Key, Shift);
+  if (Key == VK_F4 || (Key == VK_DOWN && Shift.Contains(ssAlt))) {
+    SetDroppedDown(!DroppedDown());
+    return;
+  }
+  if (Key != VK_UP && Key != VK_DOWN) return;
+  const int count = list_->Count();
+  if (count == 0) return;
+  const int index = Key == VK_UP ? std::max(0, itemIndex_ - 1) : std::min(count - 1, itemIndex_ + 1);
+  if (index == itemIndex_) return;
+  itemIndex_ = index;
+  Invalidate();
+  if (OnChange) OnChange(this);
+}
+
+void TComboBox::DoEnter() {
+  Invalidate();
+  TCustomControl::DoEnter();
+}
+
+void TComboBox::DoExit() {
+  Invalidate();
+  TCustomControl::DoExit();
 }
 
 void TComboBox::Paint() {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/control.h"
 #include "platform/panel.h"
@@ -47,6 +48,10 @@ class TEdit : public TCustomControl {
   // Whether the whole text is selected when the edit takes the focus from the keyboard; a
   // click puts the caret where it lands either way.
   bool AutoSelect = true;
+  // Typing stops at this many characters (0: no limit).
+  int MaxLength = 0;
+  // When set, each character shows as this one.
+  char PasswordChar = 0;
   TNotifyEvent OnChange;
 
   // The selection: SelLength characters from SelStart (the caret is at one of its ends).
@@ -67,6 +72,8 @@ class TEdit : public TCustomControl {
 
  private:
   void Changed();
+  // The text as drawn.
+  std::string Shown() const;
   // The character boundary nearest X of the client area.
   size_t BoundaryAt(int X) const;
   // Moves the caret; with Extend the selection's other end stays where it was.
@@ -79,16 +86,43 @@ class TEdit : public TCustomControl {
   bool dragging_ = false;
 };
 
-// Lines of text; the reader keeps config.ini in one, hidden.
+enum TMemoScrollBars : uint8_t { msNone, msHorizontal, msVertical, msBoth };
+
+// Lines of text; the reader keeps config.ini in one, hidden. Typing edits the lines: Enter
+// splits a line, Backspace and Delete join them, the arrows, Home and End move the caret.
 class TMemo : public TCustomControl {
  public:
   explicit TMemo(TWinControl* Parent = nullptr);
   TStringList* Lines() { return &lines_; }
   bool WordWrap = true;
+  TMemoScrollBars ScrollBars = msNone;
+  // The caret as a character offset into the lines joined with CR LF; setting it drops the
+  // selection.
+  int SelStart() const;
+  void SetSelStart(int Offset);
+  int SelLength() const { return 0; }
   void Paint() override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void DoEnter() override;
+  void DoExit() override;
+  TNotifyEvent OnChange;
 
  private:
+  // One row on screen: Length characters of line Line from Start. With WordWrap a line
+  // runs on over as many rows as the width needs, broken after blanks.
+  struct TRow {
+    int Line;
+    size_t Start, Length;
+  };
+  std::vector<TRow> Rows() const;
+  void ClampCaret();
+  void Changed();
   TStringList lines_;
+  int caretLine_ = 0;
+  size_t caretColumn_ = 0;
+  int topLine_ = 0;
 };
 
 enum TListBoxStyle : uint8_t { lbStandard, lbOwnerDrawFixed };
@@ -145,6 +179,12 @@ class TListBox : public TCustomControl {
   void SetStyle(TListBoxStyle Value);
   // Whole items only: the list shows no partly visible last entry.
   bool IntegralHeight = false;
+  // Several entries may be selected at once: a click selects one, a click with Ctrl turns
+  // one over.
+  bool MultiSelect = false;
+  bool ExtendedSelect = false;
+  bool Selected(int Index) const;
+  void SetSelected(int Index, bool Value);
   // The entry at a point of the client area; -1 (Existing) or Count (not Existing) when the
   // point lies below the last entry.
   int ItemAtPos(TPoint Pos, bool Existing) const;
@@ -169,6 +209,7 @@ class TListBox : public TCustomControl {
   void ItemsShifted(int At, int Delta);
   void UpdateScrollBar();
   TListBoxStrings items_;
+  std::vector<char> selected_;  // per entry, for multiple selection
   int itemIndex_ = -1;
   int topIndex_ = 0;
   int itemHeight_ = 13;
@@ -200,6 +241,10 @@ class TComboBox : public TCustomControl {
 
   void Paint() override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  // Up and Down choose the item before or after the chosen one; Alt+Down or F4 opens the list.
+  void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  void DoEnter() override;
+  void DoExit() override;
 
  protected:
   // The look of the closed box; the flat combo box draws its own.

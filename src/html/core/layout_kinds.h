@@ -14,6 +14,9 @@ enum ObjectAlignment : uint8_t {
   ARight = 6,
 };
 
+// Where panels and the window controls of forms wait until a painting places them.
+inline constexpr int HiddenControlTop = -400;
+
 // Floats a paragraph moves below before its first line.
 enum TClearKind : uint8_t { ckNone = 0, ckLeft = 1, ckRight = 2, ckBoth = 3 };
 

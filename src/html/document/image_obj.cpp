@@ -9,7 +9,7 @@
 #include "html/document/cells.h"
 #include "html/document/document_host.h"
 #include "html/document/font_runs.h"
-#include "html/document/map_item_placeholder.h"
+#include "html/document/image_maps.h"
 #include "html/document/panel_obj.h"
 #include "html/document/section_list.h"
 #include "html/images/bitmap_cache.h"

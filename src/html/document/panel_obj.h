@@ -22,9 +22,6 @@ class ThvPanel : public TPanel {
   std::string Name;
 };
 
-// Where a panel waits until a painting places it.
-inline constexpr int HiddenControlTop = -400;
-
 class TPanelObj : public TFloatingObj {
  public:
   TPanelObj(TSectionList* document, int position, TAttributeList* attributes,

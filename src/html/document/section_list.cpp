@@ -5,17 +5,16 @@
 
 #include "html/document/document_host.h"
 #include "html/document/document_parts.h"
-#include "html/document/html_form_placeholder.h"
-#include "html/document/map_item_placeholder.h"
+#include "html/document/form_controls.h"
+#include "html/document/image_maps.h"
 #include "html/images/gif_image.h"
 #include "platform/clock.h"
+#include "platform/control.h"
 #include "platform/string_list.h"
 
 namespace {
 
 constexpr unsigned AnimationInterval = 50;
-// Parked controls keep the keyboard focus reachable while out of sight.
-constexpr int ParkedControlLeft = -4000;
 
 template <class T>
 std::unordered_set<const T*> AsSet(const std::vector<const T*>& Items) {
@@ -32,24 +31,12 @@ void RemoveAll(TPtrList<T>* List, const std::vector<const T*>& Items) {
   List->RemoveIf([&](T* Item) { return Set.count(Item) != 0; });
 }
 
-// Where the document reaches into form controls. They do not host window
-// controls yet, so the looks are kept in their own fields until they do.
+// Where the document reaches into pictures and panels.
 void ToggleHoverAnimation(TImageObj* Image, bool Hover) {
   Image->ToggleHoverAnimation(Hover);
 }
 void HidePanel(TPanelObj* Panel) {
   Panel->HidePanel();
-}
-bool HostedControlFocused(const TFormControlObj* Control) {
-  return false;
-}
-void ParkHostedControl(TFormControlObj* Control) {
-  if (!Control->HasHostedControl) return;
-  Control->HostedLeft = ParkedControlLeft;
-  Control->HostedVisible = true;
-}
-void HideHostedControl(TFormControlObj* Control) {
-  Control->HostedVisible = false;
 }
 
 }  // namespace
@@ -127,8 +114,13 @@ void TSectionList::ClearDocument() {
   BackgroundOwned.reset();
   BackgroundImageName.clear();
   BackgroundFetched = false;
-  Forms->Clear();
+  // Freeing a focused window moves the focus to another control of the page:
+  // none of them may answer while the forms go.
   if (Controls) Controls->Clear();
+  for (ThtmlForm* Form : *Forms)
+    for (TFormControlObj* Control : Form->ControlList) Control->DetachFocusHandlers();
+  Forms->Clear();
+  CurrentForm = nullptr;
   AnimatedImages->Clear();
   RunAnimationClock(false);
   HasAnimationClock = false;
@@ -159,6 +151,12 @@ void TSectionList::SetDefaults(const std::string& FontName, const std::string& F
   HoverColor = AHoverColor;
   HoverLinksActive = AHoverLinksActive;
   SetBackgroundColor(Background);
+}
+
+TWinControl* TSectionList::FormControlParent() {
+  if (TWinControl* Parent = Host ? Host->ControlParent() : nullptr) return Parent;
+  if (!FOffstageControls) FOffstageControls = std::make_unique<TWinControl>(nullptr);
+  return FOffstageControls.get();
 }
 
 void TSectionList::SetBackgroundColor(TColor Color) {
@@ -271,7 +269,7 @@ void TSectionList::SyncControlVisibility() {
   if (IsPrintCopy || !Controls || Controls->Empty()) return;
   bool FocusInside = false;
   for (TFormControlObj* Control : *Controls) {
-    if (HostedControlFocused(Control)) {
+    if (Control->HasFocus()) {
       FocusInside = true;
       break;
     }
@@ -279,9 +277,9 @@ void TSectionList::SyncControlVisibility() {
   for (TFormControlObj* Control : *Controls) {
     if (Control->Shown) continue;
     if (FocusInside)
-      ParkHostedControl(Control);
+      Control->ParkHostedControl();
     else
-      HideHostedControl(Control);
+      Control->HideHostedControl();
   }
 }
 
@@ -300,6 +298,9 @@ void TSectionList::ForgetSection(TSectionBase* Section) {
   RemoveAll(AnimatedImages.get(), Held.Pictures);
   RemoveAll(Panels.get(), Held.Panels);
   RemoveAll(Positions.get(), Held.Sections);
+  // An image input whose picture goes keeps its form control, without the picture.
+  for (const TImageObj* Image : Held.Images)
+    if (Image->ImageButton) Image->ImageButton->Image = nullptr;
   if (HoverLink &&
       std::find(Held.LinkRuns.begin(), Held.LinkRuns.end(), HoverLink) != Held.LinkRuns.end())
     HoverLink = nullptr;

@@ -28,6 +28,7 @@ class TStream;
 class TStringBitmapList;
 class TStringList;
 class TStyleList;
+class TWinControl;
 
 // Copies of the viewer's events that the document raises itself.
 using TGetBitmapEvent =
@@ -122,6 +123,13 @@ class TSectionList : public TCell {
   std::unique_ptr<TStringList> AwaitedImages;
   // Set by the viewer; called with the form control that got the focus.
   TNotifyEvent ControlEntered;
+  // The form that new form controls join, while the reader is inside FORM;
+  // a control outside any form makes one without attributes.
+  ThtmlForm* CurrentForm = nullptr;
+  // The host's drawing surface, which holds the window controls of form
+  // controls. Without one they wait on a window of their own that is never
+  // shown.
+  TWinControl* FormControlParent();
   std::unique_ptr<TPtrList<TFontObj>> LinkRuns;
   TFontObj* HoverLink = nullptr;
   bool HoverLinksActive = false;
@@ -191,5 +199,6 @@ class TSectionList : public TCell {
 
  private:
   void CreateLists(bool PrintCopy);
+  std::unique_ptr<TWinControl> FOffstageControls;
   void RunAnimationClock(bool Run);
 };

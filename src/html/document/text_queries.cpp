@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "html/document/map_item_placeholder.h"
+#include "html/document/image_maps.h"
 #include "html/document/section_list.h"
 #include "html/document/text_section.h"
 #include "platform/canvas.h"

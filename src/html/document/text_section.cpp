@@ -314,19 +314,16 @@ TFormControlObj* TSection::AppendFormControl(THtmlSymbol symbol, TSectionList* d
         attributes && attributes->FindAttribute(symSize, attribute) && attribute->IntValue > 1;
     kind = multiple || tall ? fcListBox : fcCombo;
   }
-  auto* control = new TFormControlObj(document, attributes, PosCount);
+  // The control's form owns it.
+  if (!document) document = Document;
+  TFormControlObj* control = MakeFormControl(kind, document, attributes, PosCount, type, cell);
   HeldControls.Add(control);
-  control->Kind = kind;
   control->Cell = cell;
-  if (kind == fcEdit || kind == fcButton) control->TypeText = type;
   if (kind == fcImage) {
     // The picture stands for the control in the text.
-    control->HasHostedControl = false;
     control->Image = AppendImage(attributes, cell, sourcePos);
     control->Image->ImageButton = control;
-  } else if (kind == fcHidden) {
-    control->HasHostedControl = false;
-  } else {
+  } else if (kind != fcHidden) {
     SectionControls.Add(control);
     TextBuffer.push_back(NoWrapMode ? NoBreakControlMarker : ControlMarker);
     AppendSourcePositions({sourcePos});

@@ -121,8 +121,8 @@ class TSection : public TSectionBase {
 
  protected:
   bool Preformatted = false;  // set by the preformatted kind: no collapsing, no wrapping
-  // Form controls are held here until forms own them.
-  TFreeList<TFormControlObj> HeldControls;
+  // Its controls, owned by their forms.
+  TPtrList<TFormControlObj> HeldControls;
 
   void AppendSourcePositions(const std::vector<int32_t>& positions);
   // Starts a run for the style, or gives the empty last run the new font.

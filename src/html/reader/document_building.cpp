@@ -9,6 +9,7 @@
 #include "html/document/text_section.h"
 #include "html/reader/html_reader.h"
 #include "html/style/style_list.h"
+#include "html/document/form_controls.h"
 #include "platform/exceptions.h"
 #include "platform/files.h"
 #include "platform/memory_stream.h"
@@ -179,5 +180,10 @@ bool THtmlReader::LoadLinkedSheet(const std::string& Href, std::string& Text,
   return true;
 }
 
-void THtmlReader::BeginForm() {}
-void THtmlReader::EndForm() {}
+void THtmlReader::BeginForm() {
+  DocList->CurrentForm = new ThtmlForm(DocList, TagAttributes.get());
+}
+
+void THtmlReader::EndForm() {
+  DocList->CurrentForm = nullptr;
+}

@@ -418,6 +418,7 @@ void THtmlReader::Reset(TSectionList* Document, TBufferMode Mode, bool Includes)
   BaseFontLevel = 3;
   FResult = THtmlReadResult();
   NestingDepth = 0;
+  if (DocList) DocList->CurrentForm = nullptr;
   StartSection(nullptr);
 }
 
@@ -432,6 +433,7 @@ void THtmlReader::ReadPageFile(const std::string& FileName) {
 
 void THtmlReader::ClearPageState() {
   if (CurSection != nullptr) FinishSection();
+  if (DocList) DocList->CurrentForm = nullptr;
   StyleStack.Clear();
   FLastPushed = nullptr;
   FRefusedEntry.reset();

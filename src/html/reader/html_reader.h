@@ -28,6 +28,7 @@
 class TAttributeList;
 class TBlock;
 class TCellBasic;
+class TFormControlObj;
 class TSection;
 class TSectionList;
 class TStyleList;
@@ -281,6 +282,17 @@ class THtmlReader : public THtmlTokenizer {
   void ParsePageBreak();
   // IMG and PANEL: a picture or a panel on the current line.
   void ParseImageOrPanel();
+
+  // Form controls and image maps (form_content.cpp).
+  void ParseFormControl();
+  void ParseTextArea();
+  void ReadSelectOptions(TFormControlObj* Control);
+  void ReadTextAreaContent(TFormControlObj* Control);
+  void NextTextAreaToken();
+  // Inside PRE: the control's style is applied before a SELECT's options are read.
+  void ReadPreFormControl(THtmlSymbol Symbol);
+  // Reads MAP through its end; ReadPast reads the token after it too.
+  void ParseMap(bool ReadPast = true);
 
   // The entry the last push made, until an entry is popped; and the entry of a
   // push refused at the depth limit, which belongs to no element.

@@ -360,6 +360,15 @@ void THtmlReader::ParseInline() {
     case symWbr:
       if (CurSection != nullptr && NoWrapMode) CurSection->AppendChar(' ', TagPos);
       return NextToken();
+    case symInput:
+    case symSelect:
+      return ParseFormControl();
+    case symTextArea:
+      return ParseTextArea();
+    case symEndTextArea:
+      return NextToken();
+    case symMap:
+      return ParseMap();
     case symImg:
     case symPanel:
       return ParseImageOrPanel();

@@ -208,6 +208,17 @@ bool THtmlReader::PreTag(TPreState& State) {
         SwitchToTopFont();
       }
       return true;
+    case symInput:
+    case symSelect:
+    case symTextArea:
+      FlushPending(State);
+      if (CurSection != nullptr) ReadPreFormControl(S);
+      return true;
+    case symMap:
+      FlushPending(State);
+      // The text after the map is read on by this loop, character by character.
+      ParseMap(false);
+      return true;
     case symPage:
       FlushPending(State);
       FinishSection();

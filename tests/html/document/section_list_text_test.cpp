@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "html/document/font_runs.h"
-#include "html/document/html_form_placeholder.h"
+#include "html/document/form_controls.h"
 #include "html/document/section_list.h"
 #include "html/document/test_sections.h"
 #include "html/document/text_section.h"
@@ -130,10 +130,10 @@ TEST(DocumentText, LinkAtMovesTheHoverLookFromLinkToLink) {
 
 TEST(DocumentText, ScrollingClearsThePaintedFlagsOfControlsAndPanels) {
   Fixture F;
-  auto* Form = new ThtmlForm(&F.Doc);
-  F.Doc.Forms->Add(Form);
+  // The control joins the form of the page (made for it) and is owned there.
   auto* Control = new TFormControlObj(&F.Doc, nullptr, 0);
-  Form->ControlList.Add(Control);
+  ASSERT_EQ(F.Doc.Forms->Count(), 1);
+  ASSERT_EQ(F.Doc.Forms->Items(0)->ControlList.Items(0), Control);
   TPanelObj Panel(&F.Doc, 0, nullptr);
   if (F.Doc.Panels->IndexOf(&Panel) < 0) F.Doc.Panels->Add(&Panel);
   Control->Shown = true;

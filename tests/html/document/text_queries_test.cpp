@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "html/document/map_item_placeholder.h"
+#include "html/document/image_maps.h"
 #include "html/document/text_section.h"
 #include "platform/bitmap.h"
 #include "platform/memory_stream.h"

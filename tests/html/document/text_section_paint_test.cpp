@@ -9,20 +9,6 @@ namespace {
 // "Привет abc" in windows-1251.
 const std::string kText = "\xCF\xF0\xE8\xE2\xE5\xF2 abc";
 
-// A real panel standing for a form control's window control.
-class TPanelHostedControl : public THostedControl {
- public:
-  explicit TPanelHostedControl(TPanel& panel) : Panel(panel) {}
-  void SetBounds(int left, int top, int width, int height) override {
-    Panel.SetBounds(left, top, width, height);
-  }
-  bool Visible() const override { return Panel.Visible(); }
-  void Show() override { Panel.Show(); }
-  void SetColor(TColor color) override { Panel.SetColor(color); }
-  void Invalidate() override { Panel.Invalidate(); }
-  TPanel& Panel;
-};
-
 class TextSectionPaint : public ::testing::Test, public TextSectionFixture {
  protected:
   static constexpr int W = 200, H = 40;
@@ -193,12 +179,10 @@ TEST_F(TextSectionPaint, ControlsMoveOnlyWhenTheirPlaceChanges) {
   EXPECT_EQ(control->HostedMoves, 2);
 
   // A radio button's panel takes the colour behind it; painting asks for its repaint once.
-  TPanel host;
-  TPanel panel(&host);
   auto radio = Attributes({{symType, "radio"}});
   TFormControlObj* button = s->AppendFormControl(symInput, &Doc, radio.get(), nullptr, 4);
-  TPanelHostedControl hosted(panel);
-  button->Hosted = &hosted;
+  ASSERT_NE(button->Window(), nullptr);
+  TControl& panel = *button->Window();
   s->ComputeLayout(b.Canvas(), 0, 0, 1000, 1000, W, 0, &Indents, maxWidth, curs);
   Doc.BackgroundColor = clYellow;
   s->PaintContent(b.Canvas(), {0, 0, W, H}, &Indents, 0, 0, 0);
