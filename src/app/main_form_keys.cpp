@@ -2,6 +2,7 @@
 // list to a text file.
 
 #include "app/main_form.h"
+#include "html/document/section_list.h"
 #include "html/viewer/page_viewer.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -28,7 +29,10 @@ void TMainForm::WireKeyEvents() {
 }
 
 void TMainForm::FormKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift) {
-  // The window sees the keys before the focused control, the search box included.
+  // The window sees the keys before the focused control, the search box included; but a
+  // field of the page's own form keeps its editing keys, or typing there would leave the page.
+  const TSectionList* Page = PageViewer1->Document();
+  if (Page != nullptr && Page->FormControlFocused()) return;
   if (Key == VK_LEFT || Key == VK_BACK) {
     PageViewer1->SetHistoryPos(PageViewer1->HistoryPos() + 1);
   } else if (Key == VK_RIGHT) {

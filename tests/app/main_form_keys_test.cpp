@@ -14,6 +14,7 @@
 
 #include "app/main_form.h"
 #include "desktop_recorder.h"
+#include "html/document/form_controls.h"
 #include "html/viewer/page_viewer.h"
 #include "main_form_fixture.h"
 #include "platform/input_simulation.h"
@@ -90,6 +91,36 @@ TEST_F(MainFormKeysTest, ArrowsAndBackspaceMoveThroughTheHistory) {
   // The search box still did its own part with the key.
   EXPECT_EQ(form_->EditSearch->Text(), "ab");
   EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+TEST_F(MainFormKeysTest, AFieldOfThePagesFormKeepsItsEditingKeys) {
+  Choose(kBook);
+  Choose("Lipa");
+  folder_.Write("data/data/form.htm", "<form action=x.htm><input name=q value=abc></form>");
+  const std::string form_page = folder_.Program().string() + "/data/data/form.htm";
+  ASSERT_TRUE(form_->ShowHTML(form_page));
+  platform::ProcessMessages();
+  TPtrList<TFormControlObj>* controls = form_->PageViewer1->DocumentControls();
+  ASSERT_EQ(controls->Count(), 1);
+  auto* field = dynamic_cast<TEditFormControlObj*>(controls->Items(0));
+  ASSERT_NE(field, nullptr);
+  field->Window()->SetFocus();
+  platform::ProcessMessages();
+  ASSERT_TRUE(field->HasFocus());
+  ASSERT_EQ(field->Edit()->Text(), "abc");
+  platform::SimulateKey(field->Window(), VK_END);
+
+  // Backspace and Left edit the field; the history stays where it is.
+  platform::SimulateKey(field->Window(), VK_BACK);
+  platform::SimulateKey(field->Window(), VK_LEFT);
+  EXPECT_EQ(Shown(), form_page);
+  EXPECT_EQ(field->Edit()->Text(), "ab");
+
+  // Away from the field the keys move through the history again.
+  form_->PageViewer1->SetFocus();
+  platform::ProcessMessages();
+  platform::SimulateKey(form_->PageViewer1, VK_LEFT);
+  EXPECT_EQ(Shown(), PagePath(1));
 }
 
 TEST_F(MainFormKeysTest, TheAboutPageShowsInTheViewer) {

@@ -265,15 +265,16 @@ void TSectionList::AnimateTick() {
       Host->RepaintRequest(Picture->DrawnRect());
 }
 
+bool TSectionList::FormControlFocused() const {
+  if (!Controls) return false;
+  for (TFormControlObj* Control : *Controls)
+    if (Control->HasFocus()) return true;
+  return false;
+}
+
 void TSectionList::SyncControlVisibility() {
   if (IsPrintCopy || !Controls || Controls->Empty()) return;
-  bool FocusInside = false;
-  for (TFormControlObj* Control : *Controls) {
-    if (Control->HasFocus()) {
-      FocusInside = true;
-      break;
-    }
-  }
+  const bool FocusInside = FormControlFocused();
   for (TFormControlObj* Control : *Controls) {
     if (Control->Shown) continue;
     if (FocusInside)

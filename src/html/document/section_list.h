@@ -173,6 +173,8 @@ class TSectionList : public TCell {
   void ClearHover();
   void AnimateTick();
   void SyncControlVisibility();
+  // True while one of the page's form controls has the keyboard focus.
+  bool FormControlFocused() const;
 
   // Takes every pointer into Section out of the lists that do not own their
   // entries (names, awaited pictures, link runs, animated pictures, panels,
