@@ -5,13 +5,11 @@
 // the boxes cost.
 #include <benchmark/benchmark.h>
 
-#include <QAbstractTextDocumentLayout>
 #include <QString>
-#include <QTextDocument>
 #include <string>
 
-#include "html/viewer/page_viewer.h"
 #include "page_fixtures.h"
+#include "page_steps.h"
 #include "platform/code_page.h"
 
 namespace {
@@ -27,55 +25,26 @@ QString BoxedPageHtml() {
 }
 
 void BM_OpenBoxedPage(benchmark::State& state) {
-  TPageViewer viewer;
-  viewer.SetBounds(0, 0, 800, 600);
-  const std::string& file = BoxedPageFile();
-  for (auto _ : state) {
-    viewer.OpenPage(file);
-    benchmark::DoNotOptimize(viewer.DocHeight());
-  }
+  bench_pages::OpenPageLoop(state, BoxedPageFile());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(bench_pages::LargeBoxedRussianPage().size()));
 }
 BENCHMARK(BM_OpenBoxedPage)->Unit(benchmark::kMillisecond);
 
 void BM_RelayoutBoxedPage(benchmark::State& state) {
-  TPageViewer viewer;
-  viewer.SetBounds(0, 0, 800, 600);
-  viewer.OpenPage(BoxedPageFile());
-  bool wide = false;
-  for (auto _ : state) {
-    viewer.SetBounds(0, 0, wide ? 800 : 640, 600);
-    wide = !wide;
-    benchmark::DoNotOptimize(viewer.DocHeight());
-  }
+  bench_pages::RelayoutPageLoop(state, BoxedPageFile());
 }
 BENCHMARK(BM_RelayoutBoxedPage)->Unit(benchmark::kMillisecond);
 
 // Qt's document read from the same HTML and laid out at the same width.
 void BM_QTextDocumentOpenBoxedPage(benchmark::State& state) {
-  const QString html = BoxedPageHtml();
-  for (auto _ : state) {
-    QTextDocument doc;
-    doc.setHtml(html);
-    doc.setTextWidth(800 - 2 - 16);
-    benchmark::DoNotOptimize(doc.documentLayout()->documentSize().height());
-  }
+  bench_pages::QtOpenLoop(state, BoxedPageHtml());
 }
 BENCHMARK(BM_QTextDocumentOpenBoxedPage)->Unit(benchmark::kMillisecond);
 
 // Qt's document laid out again at the other width.
 void BM_QTextDocumentRelayoutBoxedPage(benchmark::State& state) {
-  QTextDocument doc;
-  doc.setHtml(BoxedPageHtml());
-  doc.setTextWidth(800 - 2 - 16);
-  benchmark::DoNotOptimize(doc.documentLayout()->documentSize().height());
-  bool wide = false;
-  for (auto _ : state) {
-    doc.setTextWidth((wide ? 800 : 640) - 2 - 16);
-    wide = !wide;
-    benchmark::DoNotOptimize(doc.documentLayout()->documentSize().height());
-  }
+  bench_pages::QtRelayoutLoop(state, BoxedPageHtml());
 }
 BENCHMARK(BM_QTextDocumentRelayoutBoxedPage)->Unit(benchmark::kMillisecond);
 

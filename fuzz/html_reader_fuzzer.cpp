@@ -68,6 +68,8 @@ void FuzzDocument(const std::string& text, int width) {
     std::abort();
   int maxWidth = 0, curs = 0;
   doc->ComputeLayout(platform::ScreenCanvas(), 0, width, 400, maxWidth, curs);
+  // List items point the document at their first line only while they are laid out.
+  if (doc->FirstBaselineSink != nullptr) std::abort();
   doc->ClearDocument();
 }
 

@@ -302,10 +302,9 @@ THtmlReader::TBodyHandlers THtmlReader::MakeBodyHandlers() {
   h[symDiv] = &THtmlReader::ParseDivision;
   h[symForm] = &THtmlReader::ParseForm;
   h[symP] = &THtmlReader::ParseParagraph;
-  // Lists and their items: passed over until their handlers are in.
-  for (THtmlSymbol s :
-       {symOL, symUL, symDir, symMenu, symDL, symAddress, symBlockQuote, symLI, symDD, symDT})
-    h[s] = &THtmlReader::SkipToken;
+  for (THtmlSymbol s : {symOL, symUL, symDir, symMenu, symDL, symAddress, symBlockQuote})
+    h[s] = &THtmlReader::ListElement;
+  for (THtmlSymbol s : {symLI, symDD, symDT}) h[s] = &THtmlReader::StrayListItem;
   // One inline construct.
   for (THtmlSymbol s :
        {symB,           symI,       symEm,      symStrong,    symU,      symCite,      symVar,

@@ -48,6 +48,9 @@ struct THtmlReadResult {
 // read as if the deeper block tags were not there.
 constexpr int MaxNestingDepth = 200;
 
+// What a paragraph may contain (inline_content.cpp).
+extern const TSymbolSet InlineSymbols;
+
 // Largest page file read. Reference books never need more, and a page costs
 // several times its size once it is built and laid out.
 constexpr std::uint64_t MaxPageBytes = 32u << 20;
@@ -178,6 +181,16 @@ class THtmlReader : public THtmlTokenizer {
   // when none of them was given.
   bool ApplyFontAttributes(THtmlSymbol Sym, bool InsidePre);
 
+  // ---- lists (list_content.cpp)
+  // OL, UL, DIR, MENU, DL, ADDRESS or BLOCKQUOTE; returns with the list's end tag
+  // (or whatever stopped it) current. True when the caller is to read past it: the
+  // list's own end tag, but not a symbol that ends the enclosing content.
+  bool ParseList(THtmlSymbol ListSym, const TSymbolSet& Terminators);
+  // LI, DD or DT in a list of the kind ListSym (symOrphanItem outside any list);
+  // leaves the token that ended it current.
+  void ParseListItem(THtmlSymbol ListSym, THtmlSymbol ItemSym, int32_t Number, char TypeChar,
+                     bool Plain, const TSymbolSet& Terminators);
+
   // ---- tables (table_content.cpp)
   // TABLE with its rows, cells and caption; reads on past its end tag.
   void ParseTable();
@@ -239,6 +252,8 @@ class THtmlReader : public THtmlTokenizer {
   void ParseForm(const TSymbolSet& Terminators);
   void SkipToken(const TSymbolSet& Terminators);
   void InlineContent(const TSymbolSet& Terminators);
+  void ListElement(const TSymbolSet& Terminators);
+  void StrayListItem(const TSymbolSet& Terminators);
   void NextScriptToken();
 
   // Inline content (inline_content.cpp).

@@ -13,10 +13,8 @@
 #include "html/style/colors.h"
 #include "platform/code_page.h"
 
-namespace {
-
-// What a paragraph may contain, and the same without BR for a line-break block.
-const TSymbolSet InlineSymbols = {
+// What a paragraph may contain.
+constinit const TSymbolSet InlineSymbols = {
     symB,        symI,           symEm,     symStrong,    symU,          symCite,      symVar,
     symTT,       symCode,        symKbd,    symSamp,      symS,          symStrike,    symSpan,
     symEndB,     symEndI,        symEndEm,  symEndStrong, symEndU,       symEndCite,   symEndVar,
@@ -27,6 +25,9 @@ const TSymbolSet InlineSymbols = {
     symMap,      symPage,        symScript, symEndScript, symPanel,      symNoBr,      symEndNoBr,
     symWbr};
 
+namespace {
+
+// The same without BR for a line-break block.
 const TSymbolSet InlineSymbolsNoBr = InlineSymbols - TSymbolSet{symBR};
 
 // Point sizes of the FONT size levels 1 to 7, outside and inside PRE.

@@ -50,17 +50,7 @@ class TBlockPage {
   }
 
   // The page as the viewer shows it at ScrollTop on a white background.
-  std::unique_ptr<TBitmap> Paint(int Width, int SurfaceHeight, int ScrollTop = 0) {
-    auto Shot = std::make_unique<TBitmap>();
-    Shot->SetSize(Width, SurfaceHeight);
-    TCanvas* C = Shot->Canvas();
-    C->Brush()->Color = clWhite;
-    C->Brush()->Style = bsSolid;
-    C->FillRect(TRect{0, 0, Width, SurfaceHeight});
-    Doc.SetScrollTop(ScrollTop);
-    Doc.PaintContent(C, TRect{0, 0, Width, SurfaceHeight}, 6000, 0, 0, 0, 0);
-    return Shot;
-  }
+  std::unique_ptr<TBitmap> Paint(int Width, int SurfaceHeight, int ScrollTop = 0);
 
   TBlock* Body() const { return dynamic_cast<TBlock*>(Doc.Items(Doc.Count() - 1)); }
   // The blocks inside the body, outer ones first, in document order.
@@ -78,10 +68,37 @@ class TBlockPage {
   int MaxWidth = 0;
 };
 
+// A print copy of a page's document, laid out at Width.
+inline std::unique_ptr<TSectionList> PrintCopy(TSectionList& Doc, int Width) {
+  auto Copy = std::make_unique<TSectionList>(&Doc);
+  Copy->IsPrintCopy = true;
+  int MaxWidth = 0, Curs = 0;
+  Copy->ComputeLayout(platform::ScreenCanvas(), 0, Width, 300, MaxWidth, Curs);
+  return Copy;
+}
+
+// A document painted from ScrollTop into a white picture whose clip ends at ClipBottom.
+inline std::unique_ptr<TBitmap> PaintDocument(TSectionList& Doc, int Width, int Height,
+                                              int ScrollTop = 0, int ClipBottom = -1) {
+  auto Shot = std::make_unique<TBitmap>();
+  Shot->SetSize(Width, Height);
+  Shot->Canvas()->Brush()->Color = clWhite;
+  Shot->Canvas()->Brush()->Style = bsSolid;
+  Shot->Canvas()->FillRect(TRect{0, 0, Width, Height});
+  Doc.SetScrollTop(ScrollTop);
+  Doc.PaintContent(Shot->Canvas(), TRect{0, 0, Width, ClipBottom < 0 ? Height : ClipBottom}, 6000,
+                   0, 0, 0, 0);
+  return Shot;
+}
+
 // The border box of a block in the flow, in document coordinates.
 inline TRect BorderBox(const TBlock& B) {
   return TRect{B.ContentLeft - B.Box[piPaddingLeft] - B.Box[piBorderLeftWidth],
                B.TopY - B.Box[piPaddingTop] - B.Box[piBorderTopWidth],
                B.ContentLeft + B.ContentWidth + B.Box[piPaddingRight] + B.Box[piBorderRightWidth],
                B.InnerBottom + B.Box[piPaddingBottom] + B.Box[piBorderBottomWidth]};
+}
+
+inline std::unique_ptr<TBitmap> TBlockPage::Paint(int Width, int SurfaceHeight, int ScrollTop) {
+  return PaintDocument(Doc, Width, SurfaceHeight, ScrollTop);
 }

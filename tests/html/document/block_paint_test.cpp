@@ -300,15 +300,9 @@ TEST(BlockPaint, PrintCopiesPaintBackgroundsOnlyWhenAsked) {
         "<div style=\"height:20px;width:40px;background:url(tile.bmp)\"></div>",
         200, &Host);
     Page.Doc.PrintBackgrounds = Backgrounds;
-    TSectionList Copy(&Page.Doc);
-    Copy.IsPrintCopy = true;
-    int MaxWidth = 0, Curs = 0;
-    Copy.ComputeLayout(platform::ScreenCanvas(), 0, 200, 300, MaxWidth, Curs);
-    TBitmap Shot;
-    Shot.SetSize(200, 80);
-    Shot.Canvas()->Brush()->Color = clWhite;
-    Shot.Canvas()->FillRect(TRect{0, 0, 200, 80});
-    Copy.PaintContent(Shot.Canvas(), TRect{0, 0, 200, 80}, 6000, 0, 0, 0, 0);
+    auto Copy = PrintCopy(Page.Doc, 200);
+    auto Printed = PaintDocument(*Copy, 200, 80);
+    TBitmap& Shot = *Printed;
     // The border always prints; the colour and the picture only with backgrounds.
     EXPECT_EQ(At(Shot, 10, 20), kBlue) << Backgrounds;
     EXPECT_EQ(At(Shot, 100, 25), Backgrounds ? kGreen : clWhite) << Backgrounds;
