@@ -271,14 +271,112 @@ void TEdit::DoExit() {
 
 // ---------------------------------------------------------------- TMemo
 
-TMemo::TMemo(TWinControl* Parent) : TCustomControl(Parent) {
+TMemo::TMemo(TWinControl* Parent)
+    : TCustomControl(Parent), lines_(std::make_unique<TListBoxStrings>([this] {
+        UpdateScrollBars();
+        Invalidate();
+      })) {
   SetColor(clWindow);
   SetCursor(crIBeam);
+  vBar_ = new TScrollBar(this, sbVertical);
+  vBar_->Hide();
+  vBar_->OnChange = [this](TObject*) {
+    if (updating_) return;
+    topLine_ = vBar_->Position();
+    Invalidate();
+  };
+  hBar_ = new TScrollBar(this, sbHorizontal);
+  hBar_->Hide();
+  hBar_->OnChange = [this](TObject*) {
+    if (updating_) return;
+    leftPixel_ = hBar_->Position();
+    Invalidate();
+  };
+}
+
+TMemo::~TMemo() = default;
+
+TStringList* TMemo::Lines() { return lines_.get(); }
+
+int TMemo::TextAreaWidth() const {
+  const bool v = ScrollBars == msVertical || ScrollBars == msBoth;
+  return ClientWidth() - (v ? TScrollBar::SystemSize() : 0);
+}
+
+int TMemo::TextAreaHeight() const {
+  const bool h = !WordWrap && (ScrollBars == msHorizontal || ScrollBars == msBoth);
+  return ClientHeight() - (h ? TScrollBar::SystemSize() : 0);
+}
+
+int TMemo::RowHeight() const { return std::max(1, Font()->Metrics().tmHeight); }
+
+void TMemo::UpdateScrollBars() {
+  if (updating_) return;
+  updating_ = true;
+  const std::vector<TRow> rows = Rows();
+  const int visible = std::max(1, (TextAreaHeight() - 1) / RowHeight());
+  const int textWidth = std::max(1, TextAreaWidth() - 4);
+  int caretRow = 0;
+  for (int r = 0; r < int(rows.size()); ++r)
+    if (rows[size_t(r)].Line == caretLine_ && rows[size_t(r)].Start <= caretColumn_) caretRow = r;
+  if (followCaret_) {
+    if (caretRow < topLine_) topLine_ = caretRow;
+    if (caretRow >= topLine_ + visible) topLine_ = caretRow - visible + 1;
+  }
+  const int hiddenRows = std::max(0, int(rows.size()) - visible);
+  topLine_ = std::clamp(topLine_, 0, hiddenRows);
+  int widest = 0;
+  const bool horizontal = !WordWrap && (ScrollBars == msHorizontal || ScrollBars == msBoth);
+  if (horizontal)
+    for (const TRow& row : rows)
+      widest = std::max(
+          widest, Font()->TextWidth(std::string_view((*lines_)[row.Line]).substr(row.Start, row.Length)));
+  if (followCaret_ && horizontal && !rows.empty()) {
+    const TRow& row = rows[size_t(caretRow)];
+    const std::string& line = (*lines_)[row.Line];
+    const int x = Font()->TextWidth(
+        std::string_view(line).substr(row.Start, std::min(caretColumn_, line.size()) - row.Start));
+    if (x < leftPixel_) leftPixel_ = x;
+    if (x >= leftPixel_ + textWidth) leftPixel_ = x - textWidth + 1;
+  }
+  const int hiddenPixels = horizontal ? std::max(0, widest + 1 - textWidth) : 0;
+  leftPixel_ = std::clamp(leftPixel_, 0, hiddenPixels);
+  followCaret_ = false;
+
+  const int w = TScrollBar::SystemSize();
+  const bool vertical = ScrollBars == msVertical || ScrollBars == msBoth;
+  if (vertical) {
+    vBar_->SetBounds(ClientWidth() - w, 0, w, TextAreaHeight());
+    vBar_->SetParams(topLine_, 0, hiddenRows);
+    vBar_->SetLargeChange(visible);
+    if (vBar_->Enabled() != (hiddenRows > 0)) vBar_->SetEnabled(hiddenRows > 0);
+  }
+  if (vertical != vBar_->Visible()) vBar_->SetVisible(vertical);
+  if (horizontal) {
+    hBar_->SetBounds(0, ClientHeight() - w, TextAreaWidth(), w);
+    hBar_->SetParams(leftPixel_, 0, hiddenPixels);
+    hBar_->SetSmallChange(std::max(1, Font()->TextWidth("x")));
+    hBar_->SetLargeChange(textWidth);
+    if (hBar_->Enabled() != (hiddenPixels > 0)) hBar_->SetEnabled(hiddenPixels > 0);
+  }
+  if (horizontal != hBar_->Visible()) hBar_->SetVisible(horizontal);
+  updating_ = false;
+}
+
+void TMemo::CaretMoved() {
+  followCaret_ = true;
+  UpdateScrollBars();
+  Invalidate();
+}
+
+void TMemo::Resize() {
+  UpdateScrollBars();
+  TCustomControl::Resize();
 }
 
 int TMemo::SelStart() const {
   int offset = 0;
-  for (int i = 0; i < caretLine_ && i < lines_.Count(); ++i) offset += int(lines_[i].size()) + 2;
+  for (int i = 0; i < caretLine_ && i < lines_->Count(); ++i) offset += int((*lines_)[i].size()) + 2;
   return offset + int(caretColumn_);
 }
 
@@ -286,35 +384,35 @@ void TMemo::SetSelStart(int Offset) {
   caretLine_ = 0;
   caretColumn_ = 0;
   int rest = std::max(0, Offset);
-  while (caretLine_ < lines_.Count() && rest > int(lines_[caretLine_].size()) + 1) {
-    rest -= int(lines_[caretLine_].size()) + 2;
+  while (caretLine_ < lines_->Count() && rest > int((*lines_)[caretLine_].size()) + 1) {
+    rest -= int((*lines_)[caretLine_].size()) + 2;
     ++caretLine_;
   }
   caretColumn_ = size_t(rest);
   ClampCaret();
-  Invalidate();
+  CaretMoved();
 }
 
 void TMemo::ClampCaret() {
-  if (lines_.Count() == 0) {
+  if (lines_->Count() == 0) {
     caretLine_ = 0;
     caretColumn_ = 0;
     return;
   }
-  caretLine_ = std::clamp(caretLine_, 0, lines_.Count() - 1);
-  caretColumn_ = std::min(caretColumn_, lines_[caretLine_].size());
+  caretLine_ = std::clamp(caretLine_, 0, lines_->Count() - 1);
+  caretColumn_ = std::min(caretColumn_, (*lines_)[caretLine_].size());
 }
 
 void TMemo::Changed() {
-  Invalidate();
+  CaretMoved();
   if (OnChange) OnChange(this);
 }
 
 std::vector<TMemo::TRow> TMemo::Rows() const {
   std::vector<TRow> rows;
-  const int width = ClientWidth() - 4;
-  for (int i = 0; i < lines_.Count(); ++i) {
-    const std::string& line = lines_[i];
+  const int width = TextAreaWidth() - 4;
+  for (int i = 0; i < lines_->Count(); ++i) {
+    const std::string& line = (*lines_)[i];
     size_t start = 0;
     do {
       size_t length = line.size() - start;
@@ -336,38 +434,43 @@ std::vector<TMemo::TRow> TMemo::Rows() const {
 }
 
 void TMemo::Paint() {
+  // Lines, WordWrap or the font may have changed since the bars were last set.
+  UpdateScrollBars();
   TCanvas* c = Canvas();
   c->Brush()->Color = Color();
   c->Brush()->Style = bsSolid;
   c->FillRect(ClientRect());
   PrepareText(c, *Font());
-  const int height = std::max(1, c->TextHeight("Wg"));
-  const int visible = std::max(1, (ClientHeight() - 1) / height);
+  const int height = RowHeight();
   const std::vector<TRow> rows = Rows();
-  // The caret's row: the last one of its line that starts at or before it.
   int caretRow = 0;
   for (int r = 0; r < int(rows.size()); ++r)
     if (rows[size_t(r)].Line == caretLine_ && rows[size_t(r)].Start <= caretColumn_) caretRow = r;
-  // The caret's row stays in view.
-  if (caretRow < topLine_) topLine_ = caretRow;
-  if (caretRow >= topLine_ + visible) topLine_ = caretRow - visible + 1;
-  for (int r = topLine_, y = 1; r < int(rows.size()) && y < ClientHeight(); ++r, y += height) {
+  const int left = 2 - leftPixel_;
+  for (int r = topLine_, y = 1; r < int(rows.size()) && y < TextAreaHeight(); ++r, y += height) {
     const TRow& row = rows[size_t(r)];
-    c->TextOut(2, y, std::string_view(lines_[row.Line]).substr(row.Start, row.Length));
+    c->TextOut(left, y, std::string_view((*lines_)[row.Line]).substr(row.Start, row.Length));
   }
   if (Focused() && !rows.empty()) {
     const TRow& row = rows[size_t(caretRow)];
-    const std::string& line = lines_[row.Line];
-    const int x = 2 + c->TextWidth(std::string_view(line).substr(
-                          row.Start, std::min(caretColumn_, line.size()) - row.Start));
+    const std::string& line = (*lines_)[row.Line];
+    const int x = left + c->TextWidth(std::string_view(line).substr(
+                             row.Start, std::min(caretColumn_, line.size()) - row.Start));
     const int y = 1 + (caretRow - topLine_) * height;
-    c->Pen()->Color = Font()->Color();
-    c->MoveTo(x, y);
-    c->LineTo(x, y + height);
+    if (caretRow >= topLine_ && y < TextAreaHeight()) {
+      c->Pen()->Color = Font()->Color();
+      c->MoveTo(x, y);
+      c->LineTo(x, y + height);
+    }
   } else if (Focused()) {
     c->Pen()->Color = Font()->Color();
     c->MoveTo(2, 1);
     c->LineTo(2, 1 + height);
+  }
+  // The square between the two bars.
+  if (vBar_->Visible() && hBar_->Visible()) {
+    c->Brush()->Color = clBtnFace;
+    c->FillRect(Rect(TextAreaWidth(), TextAreaHeight(), ClientWidth(), ClientHeight()));
   }
 }
 
@@ -375,30 +478,31 @@ void TMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   SetFocus();
   const std::vector<TRow> rows = Rows();
   if (Button == mbLeft && !rows.empty()) {
-    const int height = std::max(1, Font()->Metrics().tmHeight);
+    const int height = RowHeight();
     const int r = std::min(int(rows.size()) - 1, topLine_ + std::max(0, Y - 1) / height);
     const TRow& row = rows[size_t(r)];
-    const std::string& line = lines_[row.Line];
+    const std::string& line = (*lines_)[row.Line];
     size_t column = 0;
     while (column < row.Length &&
-           2 + Font()->TextWidth(std::string_view(line).substr(row.Start, column + 1)) <= X)
+           2 - leftPixel_ + Font()->TextWidth(std::string_view(line).substr(row.Start, column + 1)) <=
+               X)
       ++column;
     caretLine_ = row.Line;
     caretColumn_ = row.Start + column;
-    Invalidate();
+    CaretMoved();
   }
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TMemo::KeyDown(uint16_t& Key, TShiftState Shift) {
   TCustomControl::KeyDown(Key, Shift);
-  if (lines_.Count() == 0) lines_.Add("");
+  if (lines_->Count() == 0) lines_->Add("");
   ClampCaret();
-  std::string line = lines_[caretLine_];
+  std::string line = (*lines_)[caretLine_];
   switch (Key) {
     case VK_RETURN:
-      lines_.SetStrings(caretLine_, line.substr(0, caretColumn_));
-      lines_.Insert(caretLine_ + 1, line.substr(caretColumn_));
+      lines_->SetStrings(caretLine_, line.substr(0, caretColumn_));
+      lines_->Insert(caretLine_ + 1, line.substr(caretColumn_));
       ++caretLine_;
       caretColumn_ = 0;
       Changed();
@@ -406,12 +510,12 @@ void TMemo::KeyDown(uint16_t& Key, TShiftState Shift) {
     case VK_BACK:
       if (caretColumn_ > 0) {
         line.erase(--caretColumn_, 1);
-        lines_.SetStrings(caretLine_, line);
+        lines_->SetStrings(caretLine_, line);
         Changed();
       } else if (caretLine_ > 0) {
-        const std::string above = lines_[caretLine_ - 1];
-        lines_.SetStrings(caretLine_ - 1, above + line);
-        lines_.Delete(caretLine_);
+        const std::string above = (*lines_)[caretLine_ - 1];
+        lines_->SetStrings(caretLine_ - 1, above + line);
+        lines_->Delete(caretLine_);
         --caretLine_;
         caretColumn_ = above.size();
         Changed();
@@ -420,11 +524,11 @@ void TMemo::KeyDown(uint16_t& Key, TShiftState Shift) {
     case VK_DELETE:
       if (caretColumn_ < line.size()) {
         line.erase(caretColumn_, 1);
-        lines_.SetStrings(caretLine_, line);
+        lines_->SetStrings(caretLine_, line);
         Changed();
-      } else if (caretLine_ + 1 < lines_.Count()) {
-        lines_.SetStrings(caretLine_, line + lines_[caretLine_ + 1]);
-        lines_.Delete(caretLine_ + 1);
+      } else if (caretLine_ + 1 < lines_->Count()) {
+        lines_->SetStrings(caretLine_, line + (*lines_)[caretLine_ + 1]);
+        lines_->Delete(caretLine_ + 1);
         Changed();
       }
       break;
@@ -433,36 +537,36 @@ void TMemo::KeyDown(uint16_t& Key, TShiftState Shift) {
         --caretColumn_;
       } else if (caretLine_ > 0) {
         --caretLine_;
-        caretColumn_ = lines_[caretLine_].size();
+        caretColumn_ = (*lines_)[caretLine_].size();
       }
-      Invalidate();
+      CaretMoved();
       break;
     case VK_RIGHT:
       if (caretColumn_ < line.size()) {
         ++caretColumn_;
-      } else if (caretLine_ + 1 < lines_.Count()) {
+      } else if (caretLine_ + 1 < lines_->Count()) {
         ++caretLine_;
         caretColumn_ = 0;
       }
-      Invalidate();
+      CaretMoved();
       break;
     case VK_UP:
       if (caretLine_ > 0) --caretLine_;
       ClampCaret();
-      Invalidate();
+      CaretMoved();
       break;
     case VK_DOWN:
-      if (caretLine_ + 1 < lines_.Count()) ++caretLine_;
+      if (caretLine_ + 1 < lines_->Count()) ++caretLine_;
       ClampCaret();
-      Invalidate();
+      CaretMoved();
       break;
     case VK_HOME:
       caretColumn_ = 0;
-      Invalidate();
+      CaretMoved();
       break;
     case VK_END:
       caretColumn_ = line.size();
-      Invalidate();
+      CaretMoved();
       break;
     default:
       break;
@@ -472,11 +576,11 @@ void TMemo::KeyDown(uint16_t& Key, TShiftState Shift) {
 void TMemo::KeyPress(char& Key) {
   TCustomControl::KeyPress(Key);
   if (static_cast<unsigned char>(Key) < 0x20) return;  // Enter and controls: KeyDown.
-  if (lines_.Count() == 0) lines_.Add("");
+  if (lines_->Count() == 0) lines_->Add("");
   ClampCaret();
-  std::string line = lines_[caretLine_];
+  std::string line = (*lines_)[caretLine_];
   line.insert(caretColumn_++, 1, Key);
-  lines_.SetStrings(caretLine_, line);
+  lines_->SetStrings(caretLine_, line);
   Changed();
 }
 

@@ -88,14 +88,24 @@ class TEdit : public TCustomControl {
 
 enum TMemoScrollBars : uint8_t { msNone, msHorizontal, msVertical, msBoth };
 
+class TListBoxStrings;
+
 // Lines of text; the reader keeps config.ini in one, hidden. Typing edits the lines: Enter
 // splits a line, Backspace and Delete join them, the arrows, Home and End move the caret.
+// The scroll bars that ScrollBars asks for stay shown, greyed while everything fits; the
+// horizontal one only without WordWrap.
 class TMemo : public TCustomControl {
  public:
   explicit TMemo(TWinControl* Parent = nullptr);
-  TStringList* Lines() { return &lines_; }
+  ~TMemo() override;
+  TStringList* Lines();
   bool WordWrap = true;
   TMemoScrollBars ScrollBars = msNone;
+  // The first row shown and the pixels scrolled off the left.
+  int TopLine() const { return topLine_; }
+  int LeftPixel() const { return leftPixel_; }
+  TScrollBar* VertScrollBar() const { return vBar_; }
+  TScrollBar* HorzScrollBar() const { return hBar_; }
   // The caret as a character offset into the lines joined with CR LF; setting it drops the
   // selection.
   int SelStart() const;
@@ -107,6 +117,7 @@ class TMemo : public TCustomControl {
   void KeyPress(char& Key) override;
   void DoEnter() override;
   void DoExit() override;
+  void Resize() override;
   TNotifyEvent OnChange;
 
  private:
@@ -117,12 +128,24 @@ class TMemo : public TCustomControl {
     size_t Start, Length;
   };
   std::vector<TRow> Rows() const;
+  // The client area less the scroll bars.
+  int TextAreaWidth() const;
+  int TextAreaHeight() const;
+  int RowHeight() const;
+  // Places the bars and sets their ranges; with followCaret_ the caret scrolls into view.
+  void UpdateScrollBars();
+  void CaretMoved();
   void ClampCaret();
   void Changed();
-  TStringList lines_;
+  std::unique_ptr<TListBoxStrings> lines_;
   int caretLine_ = 0;
   size_t caretColumn_ = 0;
   int topLine_ = 0;
+  int leftPixel_ = 0;
+  bool followCaret_ = false;
+  bool updating_ = false;
+  TScrollBar* vBar_ = nullptr;
+  TScrollBar* hBar_ = nullptr;
 };
 
 enum TListBoxStyle : uint8_t { lbStandard, lbOwnerDrawFixed };

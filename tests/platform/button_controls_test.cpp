@@ -151,6 +151,116 @@ TEST(ButtonControls, MemoWrapsLongLinesOnlyWhenAsked) {
   EXPECT_EQ(InkedRows(memo, 4).substr(0, 2), "11");
 }
 
+// Whether a box of a memo's snapshot holds dark pixels.
+bool Inked(TMemo* memo, int x0, int y0, int x1, int y1) {
+  TBitmap shot;
+  platform::SnapshotControl(memo, &shot);
+  for (int y = y0; y < y1 && y < shot.Height(); ++y)
+    for (int x = x0; x < x1 && x < shot.Width(); ++x) {
+      const TColor p = shot.Canvas()->Pixels(x, y);
+      if (GetRValue(p) + GetGValue(p) + GetBValue(p) < 300) return true;
+    }
+  return false;
+}
+
+// The leftmost dark column of a memo's first text row, left of the vertical bar; -1 for none.
+int FirstInkedColumn(TMemo* memo) {
+  TBitmap shot;
+  platform::SnapshotControl(memo, &shot);
+  const int right = memo->ClientWidth() - TScrollBar::SystemSize();
+  for (int x = 0; x < right; ++x)
+    for (int y = 1; y < 1 + memo->Font()->Metrics().tmHeight; ++y) {
+      const TColor p = shot.Canvas()->Pixels(x, y);
+      if (GetRValue(p) + GetGValue(p) + GetBValue(p) < 300) return x;
+    }
+  return -1;
+}
+
+TEST(ButtonControls, MemoShowsTheScrollBarsItAsksFor) {
+  struct Case {
+    TMemoScrollBars bars;
+    bool wordWrap;
+    int lines;
+    size_t lineLength;
+    bool vertical, horizontal;
+    int verticalMax;  // the rows that do not fit in the three shown
+  };
+  const Case cases[] = {
+      {msVertical, true, 10, 3, true, false, 7},
+      {msVertical, true, 2, 3, true, false, 0},     // greyed, nothing to scroll
+      {msNone, false, 10, 200, false, false, 0},    // no bar, however much is hidden
+      {msBoth, true, 10, 3, true, false, 7},        // wrapped lines need no horizontal bar
+      {msHorizontal, false, 1, 200, false, true, 0},
+      {msBoth, false, 10, 200, true, true, 7},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(::testing::Message() << "bars " << int(t.bars) << " wrap " << t.wordWrap
+                                      << " lines " << t.lines);
+    TForm form;
+    auto* memo = new TMemo(&form);
+    memo->ScrollBars = t.bars;
+    memo->WordWrap = t.wordWrap;
+    const int h = memo->Font()->Metrics().tmHeight;
+    memo->SetBounds(0, 0, 200, 3 * h + 2 + (t.horizontal ? TScrollBar::SystemSize() : 0));
+    for (int i = 0; i < t.lines; ++i) memo->Lines()->Add(std::string(t.lineLength, 'x'));
+    EXPECT_EQ(memo->VertScrollBar()->Visible(), t.vertical);
+    EXPECT_EQ(memo->HorzScrollBar()->Visible(), t.horizontal);
+    if (t.vertical) {
+      EXPECT_EQ(memo->VertScrollBar()->Max(), t.verticalMax);
+      EXPECT_EQ(memo->VertScrollBar()->Enabled(), t.verticalMax > 0);
+    }
+    if (t.horizontal) {
+      EXPECT_GT(memo->HorzScrollBar()->Max(), 0);
+    }
+  }
+}
+
+TEST(ButtonControls, MemoScrollBarsMoveThePaintedText) {
+  TForm form;
+  auto* memo = new TMemo(&form);
+  memo->ScrollBars = msVertical;
+  const int h = memo->Font()->Metrics().tmHeight;
+  memo->SetBounds(0, 0, 200, 3 * h + 2);
+  // Ink on lines 0 and 5 only.
+  for (int i = 0; i < 10; ++i) memo->Lines()->Add(i == 0 || i == 5 ? "WWW" : "");
+  const int textRight = memo->ClientWidth() - TScrollBar::SystemSize();
+  EXPECT_TRUE(Inked(memo, 0, 1, textRight, 1 + h));
+  memo->VertScrollBar()->Scroll(scTrack, 4);
+  EXPECT_EQ(memo->TopLine(), 4);
+  EXPECT_FALSE(Inked(memo, 0, 1, textRight, 1 + h));  // line 4 is on top, line 5 below it
+  EXPECT_TRUE(Inked(memo, 0, 1 + h, textRight, 1 + 2 * h));
+
+  // The caret going down to the last line takes the bar with it, and back up again.
+  memo->SetSelStart(0);
+  EXPECT_EQ(memo->VertScrollBar()->Position(), 0);
+  for (int i = 0; i < 9; ++i) platform::SimulateKey(memo, VK_DOWN);
+  EXPECT_EQ(memo->VertScrollBar()->Position(), 7);
+  EXPECT_EQ(memo->TopLine(), 7);
+  // Typing a new line past the end scrolls on.
+  platform::SimulateKey(memo, VK_RETURN, '\r');
+  EXPECT_EQ(memo->VertScrollBar()->Max(), 8);
+  EXPECT_EQ(memo->VertScrollBar()->Position(), 8);
+
+  // A long line without wrap: the horizontal bar shifts it left.
+  TForm other;
+  auto* wide = new TMemo(&other);
+  wide->ScrollBars = msBoth;
+  wide->WordWrap = false;
+  wide->SetBounds(0, 0, 200, 3 * h + 2 + TScrollBar::SystemSize());
+  wide->Lines()->Add("WW" + std::string(80, ' ') + "WW");
+  ASSERT_TRUE(wide->HorzScrollBar()->Visible());
+  EXPECT_LT(FirstInkedColumn(wide), 6);
+  wide->HorzScrollBar()->Scroll(scBottom);
+  EXPECT_EQ(wide->LeftPixel(), wide->HorzScrollBar()->Max());
+  EXPECT_GT(FirstInkedColumn(wide), 100);  // the start is off, the end shows at the right
+  // End takes the caret, and the view, to the end of the line; Home back.
+  wide->HorzScrollBar()->Scroll(scTop);
+  platform::SimulateKey(wide, VK_END);
+  EXPECT_EQ(wide->LeftPixel(), wide->HorzScrollBar()->Max());
+  platform::SimulateKey(wide, VK_HOME);
+  EXPECT_EQ(wide->LeftPixel(), 0);
+}
+
 TEST(ButtonControls, ComboArrowsChooseTheNeighbouringItem) {
   TForm form;
   auto* combo = new TComboBox(&form);
