@@ -42,15 +42,8 @@ const char kSheet[] =
 class TPictureFolder : public TDocumentHost, public THtmlReaderHost {
  public:
   TPictureFolder() {
-    Path = (std::filesystem::temp_directory_path() /
-            ("block_fuzz_" + std::to_string(static_cast<long>(getpid()))))
-               .string();
-    std::filesystem::create_directories(Path);
-    // A 3 by 2 BMP of 24 bits, rows padded to 12 bytes.
-    std::string bmp = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0,  54, 0, 0, 0, 40, 0,  0, 0, 3,
-                       0,   0,   0,  2, 0, 0, 0, 1, 0, 24, 0,  0, 0, 0, 0,  24, 0, 0, 0};
-    bmp.resize(54, '\0');
-    for (int i = 0; i < 24; ++i) bmp.push_back(static_cast<char>(i * 37));
+    Path = FuzzScratchFolder("block_fuzz_");
+    const std::string bmp = TinyBmp();
     std::ofstream(Path + "/tile.bmp", std::ios::binary) << bmp;
   }
   std::string ResolveFileName(const std::string& Reference) override {

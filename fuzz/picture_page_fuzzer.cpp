@@ -78,14 +78,8 @@ std::string AnimatedGif() {
 class TPictureFolder : public TDocumentHost, public THtmlReaderHost {
  public:
   TPictureFolder() {
-    Path = (std::filesystem::temp_directory_path() /
-            ("picture_fuzz_" + std::to_string(static_cast<long>(getpid()))))
-               .string();
-    std::filesystem::create_directories(Path);
-    std::string bmp = {'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0,  54, 0, 0, 0, 40, 0,  0, 0, 3,
-                       0,   0,   0,  2, 0, 0, 0, 1, 0, 24, 0,  0, 0, 0, 0,  24, 0, 0, 0};
-    bmp.resize(54, '\0');
-    for (int i = 0; i < 24; ++i) bmp.push_back(static_cast<char>(i * 37));
+    Path = FuzzScratchFolder("picture_fuzz_");
+    const std::string bmp = TinyBmp();
     std::ofstream(Path + "/tile.bmp", std::ios::binary) << bmp;
     std::ofstream(Path + "/a.gif", std::ios::binary) << AnimatedGif();
     std::ofstream(Path + "/bad.gif", std::ios::binary) << "GIF89a\x04\x00\x04\x00\xF7";
