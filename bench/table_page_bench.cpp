@@ -14,6 +14,7 @@
 #include "html/reader/html_reader.h"
 #include "html/viewer/page_viewer.h"
 #include "page_fixtures.h"
+#include "page_steps.h"
 #include "platform/canvas.h"
 #include "platform/code_page.h"
 
@@ -57,53 +58,24 @@ QString TablePageHtml() {
 }
 
 void BM_OpenTablePage(benchmark::State& state) {
-  TPageViewer viewer;
-  viewer.SetBounds(0, 0, 800, 600);
-  const std::string& file = TablePageFile();
-  for (auto _ : state) {
-    viewer.OpenPage(file);
-    benchmark::DoNotOptimize(viewer.DocHeight());
-  }
+  bench_pages::OpenPageLoop(state, TablePageFile());
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(TablePageBytes().size()));
 }
 BENCHMARK(BM_OpenTablePage)->Unit(benchmark::kMillisecond);
 
 void BM_RelayoutTablePage(benchmark::State& state) {
-  TPageViewer viewer;
-  viewer.SetBounds(0, 0, 800, 600);
-  viewer.OpenPage(TablePageFile());
-  bool wide = false;
-  for (auto _ : state) {
-    viewer.SetBounds(0, 0, wide ? 800 : 640, 600);
-    wide = !wide;
-    benchmark::DoNotOptimize(viewer.DocHeight());
-  }
+  bench_pages::RelayoutPageLoop(state, TablePageFile());
 }
 BENCHMARK(BM_RelayoutTablePage)->Unit(benchmark::kMillisecond);
 
 void BM_QTextDocumentOpenTablePage(benchmark::State& state) {
-  const QString html = TablePageHtml();
-  for (auto _ : state) {
-    QTextDocument doc;
-    doc.setHtml(html);
-    doc.setTextWidth(800 - 2 - 16);
-    benchmark::DoNotOptimize(doc.documentLayout()->documentSize().height());
-  }
+  bench_pages::QtOpenLoop(state, TablePageHtml());
 }
 BENCHMARK(BM_QTextDocumentOpenTablePage)->Unit(benchmark::kMillisecond);
 
 void BM_QTextDocumentRelayoutTablePage(benchmark::State& state) {
-  QTextDocument doc;
-  doc.setHtml(TablePageHtml());
-  doc.setTextWidth(800 - 2 - 16);
-  benchmark::DoNotOptimize(doc.documentLayout()->documentSize().height());
-  bool wide = false;
-  for (auto _ : state) {
-    doc.setTextWidth((wide ? 800 : 640) - 2 - 16);
-    wide = !wide;
-    benchmark::DoNotOptimize(doc.documentLayout()->documentSize().height());
-  }
+  bench_pages::QtRelayoutLoop(state, TablePageHtml());
 }
 BENCHMARK(BM_QTextDocumentRelayoutTablePage)->Unit(benchmark::kMillisecond);
 
