@@ -1,6 +1,9 @@
 #include "html/core/html_symbols.h"
 
-#include <cstring>
+#include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 // The first 51 names have an end symbol; the order decides the first match.
 const char* const TagNameTable[TagNameCount] = {
@@ -90,16 +93,45 @@ const char* const EntityNameTable[EntityNameCount] = {
 // 0x99 is the trade-mark sign of code page 1251.
 const char* const EntityReplacements[8] = {"&", "<", ">", "\"", "'", "-", "\x99", "..."};
 
+namespace {
+
+// Names looked up by hash: the reader asks for one at every tag and attribute.
+template <int N>
+std::unordered_map<std::string_view, int> IndexOfNames(const char* const (&Table)[N]) {
+  std::unordered_map<std::string_view, int> Index;
+  for (int i = 0; i < N; ++i) Index.try_emplace(Table[i], i);  // the first match wins
+  return Index;
+}
+
+int IndexIn(const std::unordered_map<std::string_view, int>& Index, std::string_view Name) {
+  const auto found = Index.find(Name);
+  return found == Index.end() ? -1 : found->second;
+}
+
+const std::string& LowerTagName(int i) {
+  static const auto Names = [] {
+    std::array<std::string, TagNameCount> Lower;
+    for (int k = 0; k < TagNameCount; ++k) {
+      Lower[std::size_t(k)] = TagNameTable[k];
+      for (char& c : Lower[std::size_t(k)])
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return Lower;
+  }();
+  return Names[std::size_t(i)];
+}
+
+}  // namespace
+
 int FindTagName(std::string_view upperName) {
-  for (int i = 0; i < TagNameCount; ++i)
-    if (upperName == TagNameTable[i]) return i;
-  return -1;
+  static const auto Index = IndexOfNames(TagNameTable);
+  return IndexIn(Index, upperName);
 }
 
 THtmlSymbol FindAttributeSymbol(std::string_view upperName) {
-  for (int i = 0; i < AttributeNameCount; ++i)
-    if (upperName == AttributeNameTable[i]) return AttributeSymbols[i];
-  return symOtherAttribute;
+  static const auto Index = IndexOfNames(AttributeNameTable);
+  const int i = IndexIn(Index, upperName);
+  return i < 0 ? symOtherAttribute : AttributeSymbols[i];
 }
 
 bool FindEntity(std::string_view name, std::string& result) {
@@ -114,22 +146,15 @@ bool FindEntity(std::string_view name, std::string& result) {
   return false;
 }
 
-static std::string LowerName(const char* upper) {
-  std::string s(upper);
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 std::string SymbolToTagName(THtmlSymbol sym) {
   for (int i = 0; i < TagNameCount; ++i)
-    if (TagStartSymbols[i] == sym) return LowerName(TagNameTable[i]);
+    if (TagStartSymbols[i] == sym) return LowerTagName(i);
   return {};
 }
 
 std::string EndSymbolToTagName(THtmlSymbol sym) {
   for (int i = 0; i < TagWithEndCount; ++i)
-    if (TagEndSymbols[i] == sym) return LowerName(TagNameTable[i]);
+    if (TagEndSymbols[i] == sym) return LowerTagName(i);
   return {};
 }
 

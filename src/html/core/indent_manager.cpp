@@ -1,6 +1,7 @@
 #include "html/core/indent_manager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -8,16 +9,56 @@ constexpr int NoReach = -2147483647 - 1;
 
 }  // namespace
 
+std::size_t IndentManagerBasic::BandSide::OwnerTable::FirstSlot(const TObject* Owner) const {
+  std::uint64_t key = reinterpret_cast<std::uintptr_t>(Owner) * 0x9E3779B97F4A7C15ull;
+  key ^= key >> 32;
+  return std::size_t(key) & (Slots.size() - 1);
+}
+
+int& IndentManagerBasic::BandSide::OwnerTable::LatestOf(const TObject* Owner) {
+  if ((Used + 1) * 2 > Slots.size()) Grow();
+  for (std::size_t i = FirstSlot(Owner);; i = (i + 1) & (Slots.size() - 1)) {
+    Entry& entry = Slots[i];
+    if (entry.Owner == Owner) return entry.Latest;
+    if (!entry.Owner) {
+      entry = {Owner, -1};
+      ++Used;
+      return entry.Latest;
+    }
+  }
+}
+
+int IndentManagerBasic::BandSide::OwnerTable::Find(const TObject* Owner) const {
+  if (Used == 0) return -1;
+  for (std::size_t i = FirstSlot(Owner);; i = (i + 1) & (Slots.size() - 1)) {
+    const Entry& entry = Slots[i];
+    if (entry.Owner == Owner) return entry.Latest;
+    if (!entry.Owner) return -1;
+  }
+}
+
+void IndentManagerBasic::BandSide::OwnerTable::Clear() {
+  if (Used == 0) return;
+  std::fill(Slots.begin(), Slots.end(), Entry{nullptr, -1});
+  Used = 0;
+}
+
+void IndentManagerBasic::BandSide::OwnerTable::Grow() {
+  std::vector<Entry> old = std::move(Slots);
+  Slots.assign(std::max<std::size_t>(16, old.size() * 2), Entry{nullptr, -1});
+  Used = 0;
+  for (const Entry& entry : old)
+    if (entry.Owner) LatestOf(entry.Owner) = entry.Latest;
+}
+
 int IndentManagerBasic::BandSide::Add(const IndentRec& band) {
   const int index = int(Bands.size());
   Bands.push_back(band);
   PreviousOfOwner.push_back(-1);
   if (band.Owner) {
-    auto [latest, added] = LatestOfOwner.try_emplace(band.Owner, index);
-    if (!added) {
-      PreviousOfOwner.back() = latest->second;
-      latest->second = index;
-    }
+    int& latest = LatestOfOwner.LatestOf(band.Owner);
+    PreviousOfOwner.back() = latest;
+    latest = index;
     return index;
   }
   FloatBottoms.insert(band.Bottom);
@@ -68,7 +109,7 @@ void IndentManagerBasic::BandSide::SetBottom(int index, int bottom) {
 
 void IndentManagerBasic::BandSide::Clear() {
   Bands.clear();
-  LatestOfOwner.clear();
+  LatestOfOwner.Clear();
   PreviousOfOwner.clear();
   FloatsByTop.clear();
   ReachTree.clear();
@@ -94,12 +135,10 @@ void IndentManagerBasic::BandSide::VisitReaching(std::size_t node, std::size_t l
 template <class Visit>
 void IndentManagerBasic::BandSide::ForEachAt(int y, const TObject* owner, Visit&& visit) const {
   if (owner) {
-    auto found = LatestOfOwner.find(owner);
-    if (found != LatestOfOwner.end())
-      for (int i = found->second; i >= 0; i = PreviousOfOwner[std::size_t(i)]) {
-        const IndentRec& band = Bands[std::size_t(i)];
-        if (band.Top <= y && y < band.Bottom) visit(band);
-      }
+    for (int i = LatestOfOwner.Find(owner); i >= 0; i = PreviousOfOwner[std::size_t(i)]) {
+      const IndentRec& band = Bands[std::size_t(i)];
+      if (band.Top <= y && y < band.Bottom) visit(band);
+    }
   }
   if (FloatsByTop.empty()) return;
   auto end = std::upper_bound(FloatsByTop.begin(), FloatsByTop.end(), y,

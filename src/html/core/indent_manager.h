@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 class TObject;
@@ -94,9 +93,29 @@ class IndentManagerBasic {
     bool NextFloatBottom(int y, int& bottom) const;
 
    private:
+    // Owner to the index of its latest band, by open addressing in a table of a power
+    // of two: a long page opens bands for thousands of blocks, and a node for each made
+    // adding and clearing them a good part of its layout.
+    class OwnerTable {
+     public:
+      // Owner's entry, made with -1 when it has none.
+      int& LatestOf(const TObject* Owner);
+      int Find(const TObject* Owner) const;  // -1 when none
+      void Clear();
+
+     private:
+      struct Entry {
+        const TObject* Owner;
+        int Latest;
+      };
+      std::vector<Entry> Slots;
+      std::size_t Used = 0;
+      std::size_t FirstSlot(const TObject* Owner) const;
+      void Grow();
+    };
     // The latest band of each owner, and for every band the owner's band before it
     // (-1 for the first): most owners open one band a side, so this costs one entry each.
-    std::unordered_map<const TObject*, int> LatestOfOwner;
+    OwnerTable LatestOfOwner;
     std::vector<int> PreviousOfOwner;
     // Owner-less bands sorted by top, and over them a tree of the largest bottom of
     // each range: a query visits only the ranges that reach down to Y, so it costs

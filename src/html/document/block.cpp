@@ -44,17 +44,30 @@ void ResolveFixedLengths(TBoxValueArray& Values, int Em, int Ex) {
   }
 }
 
-// The document's copy of the values when a recent block has the same, else a new one:
-// the paragraphs of a page are mostly alike, and every copy takes a kilobyte.
+// The document's copy of the values when a recent block was written alike, else a new
+// one: the paragraphs of a page are mostly alike, every copy takes a kilobyte, and
+// reading the lengths again for each is most of what making a block costs.
 std::shared_ptr<const TBoxValueArray> SharedBoxValues(TSectionList* Document,
-                                                      const TBoxValueArray& Values) {
-  if (!Document) return std::make_shared<const TBoxValueArray>(Values);
+                                                      const TBoxValueArray& Written, int Em,
+                                                      int Ex) {
+  if (!Document) {
+    TBoxValueArray Values = Written;
+    ResolveFixedLengths(Values, Em, Ex);
+    return std::make_shared<const TBoxValueArray>(std::move(Values));
+  }
   auto& recent = Document->RecentBoxValues;
-  for (const auto& shared : recent)
-    if (*shared == Values) return shared;
+  for (const auto& entry : recent)
+    if (entry.Em == Em && entry.Ex == Ex && entry.Written == Written) return entry.Resolved;
+  TBoxValueArray Values = Written;
+  ResolveFixedLengths(Values, Em, Ex);
+  std::shared_ptr<const TBoxValueArray> Resolved;
+  for (const auto& entry : recent)
+    if (*entry.Resolved == Values) Resolved = entry.Resolved;
+  if (!Resolved) Resolved = std::make_shared<const TBoxValueArray>(std::move(Values));
   constexpr size_t Kept = 16;
   if (recent.size() >= Kept) recent.erase(recent.begin());
-  return recent.emplace_back(std::make_shared<const TBoxValueArray>(Values));
+  recent.push_back({Written, Em, Ex, Resolved});
+  return Resolved;
 }
 
 // Gives the bands a block opened back and its owner back to the indent manager,
@@ -119,8 +132,7 @@ TBlock::TBlock(TSectionList* ADocument, TProperties* Style, TCellBasic* AOwnerCe
     if (Style->Slots[piColor].IsInteger()) TextColor = TColor(Style->Slots[piColor].AsInteger());
     EmSize = Style->EmPixels;
     ExSize = Style->ExPixels;
-    ResolveFixedLengths(Values, EmSize, ExSize);
-    StyleValues = SharedBoxValues(ADocument, Values);
+    StyleValues = SharedBoxValues(ADocument, Values, EmSize, ExSize);
     std::string Url;
     if (OwnPicture && Style->BackgroundImageUrl(Url) && !Url.empty()) {
       BackgroundPicture = std::make_unique<TBlockPicture>(Url);

@@ -145,8 +145,15 @@ class TSectionList : public TCell {
   // whatever makes something of a page measure differently once the page is read
   // (a picture that arrives later) advances it.
   unsigned WidthsGeneration = 0;
-  // The box values blocks were made with lately: blocks of one look share one copy.
-  std::vector<std::shared_ptr<const TBoxValueArray>> RecentBoxValues;
+  // The box values blocks were made with lately, as written and as read at the
+  // element's em and ex: blocks of one look share one copy and read it once.
+  struct TRecentBoxValues {
+    TBoxValueArray Written;
+    int Em = 0;
+    int Ex = 0;
+    std::shared_ptr<const TBoxValueArray> Resolved;
+  };
+  std::vector<TRecentBoxValues> RecentBoxValues;
   // Counts the layouts of the whole document: what a table cell learns on trial
   // holds until the next one.
   unsigned LayoutPass = 0;

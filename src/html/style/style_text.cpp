@@ -42,6 +42,36 @@ size_t NumberFailIndex(std::string_view S) {
 }
 
 double ReadDecimal(std::string_view S) {
+  // Lengths are short plain decimals: with at most 15 digits the digits and the power of
+  // ten are exact doubles and one division rounds as strtod does.
+  {
+    static constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t I = 0;
+    const size_t N = S.size();
+    while (I < N && S[I] == ' ') ++I;
+    bool Negative = false;
+    if (I < N && (S[I] == '+' || S[I] == '-')) Negative = S[I++] == '-';
+    int64_t Digits = 0;
+    int Count = 0, Fraction = 0;
+    bool Point = false, Plain = true;
+    for (; I < N && Plain; ++I) {
+      if (IsDigit(S[I])) {
+        Digits = Digits * 10 + (S[I] - '0');
+        ++Count;
+        if (Point) ++Fraction;
+        Plain = Count <= 15;
+      } else if (S[I] == '.' && !Point) {
+        Point = true;
+      } else {
+        Plain = false;
+      }
+    }
+    if (Plain && Count > 0) {
+      const double Value = double(Digits) / PowersOfTen[Fraction];
+      return Negative ? -Value : Value;
+    }
+  }
   static const locale_t CLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
   std::string Copy(S);
   return strtod_l(Copy.c_str(), nullptr, CLocale);

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include "html/style/properties.h"
+#include "html/style/style_text.h"
 
 namespace {
 
@@ -75,6 +80,31 @@ TEST(LengthToPixels, DecimalPointIgnoresTheLocale) {
   EXPECT_EQ(LengthToPixels("1.5em", false, 0, 12, 6, -1), 18);
   EXPECT_DOUBLE_EQ(FontSizeToPoints("7.5pt", 10, 10), 7.5);
   std::setlocale(LC_NUMERIC, Restore.c_str());
+}
+
+// The quick road for short decimals must give strtod's double, bit for bit.
+TEST(ReadDecimal, ShortDecimalsReadAsStrtodReadsThem) {
+  const char* Fixed[] = {"0",    "-0",   "5.",    ".5",   "0.1",  "0.3",           "1.15",
+                         "2.675", "+7",  "  12",  "123456789012345", "1234567890123456",
+                         "0.000000000000001", "9.99999999999999", "1e3", "1.5e-2", "0x10"};
+  std::vector<std::string> Cases(std::begin(Fixed), std::end(Fixed));
+  uint32_t Seed = 12345;
+  auto Next = [&] { return Seed = Seed * 1103515245u + 12345u, (Seed >> 16) & 0x7FFF; };
+  for (int I = 0; I < 20000; ++I) {
+    std::string S = Next() % 4 == 0 ? "-" : "";
+    const int Digits = 1 + Next() % 17;
+    const int Point = Next() % (Digits + 1);
+    for (int D = 0; D < Digits; ++D) {
+      if (D == Point) S += '.';
+      S += char('0' + Next() % 10);
+    }
+    Cases.push_back(S);
+  }
+  for (const std::string& S : Cases) {
+    const double Expected = std::strtod(S.c_str(), nullptr);
+    EXPECT_EQ(ReadDecimal(S), Expected) << S;
+    EXPECT_EQ(std::signbit(ReadDecimal(S)), std::signbit(Expected)) << S;
+  }
 }
 
 struct FontSizeCase {
