@@ -64,7 +64,7 @@ void FuzzDocument(const std::string& text, int width) {
   reader.ParseHtmlFromBuffer(doc.get(), text.data(), static_cast<int>(text.size()));
   // The read leaves nothing of its own behind.
   if (reader.StyleStack.Count() != 0 || reader.TagAttributes != nullptr ||
-      reader.CurSection != nullptr || reader.NestingDepth != 0)
+      reader.HasOpenSection() || reader.NestingDepth != 0)
     std::abort();
   int maxWidth = 0, curs = 0;
   doc->ComputeLayout(platform::ScreenCanvas(), 0, width, 400, maxWidth, curs);

@@ -56,6 +56,8 @@ const TProperties* THtmlReader::TagInlineStyle() {
 }
 
 void THtmlReader::FinishSection() {
+  // A section never built holds nothing: the cell would drop it.
+  SectionAsked = false;
   TSection* section = CurSection;
   CurSection = nullptr;
   if (section != nullptr && CurCell != nullptr) CurCell->AddSection(section);
@@ -63,15 +65,35 @@ void THtmlReader::FinishSection() {
 
 void THtmlReader::StartSection(TAttributeList* Attributes) {
   FinishSection();
+  if (Attributes == nullptr && (!CurUrlTarget || CurUrlTarget->Url.empty())) {
+    SectionAsked = true;
+    return;
+  }
   CurSection = new TSection(DocList, Attributes, TopProp(), CurUrlTarget.get(), CurCell);
   CurSection->NoWrapMode = NoWrapMode;
 }
 
+void THtmlReader::BuildAskedSection() {
+  if (!SectionAsked) return;
+  SectionAsked = false;
+  CurSection = new TSection(DocList, nullptr, TopProp(), CurUrlTarget.get(), CurCell);
+  CurSection->NoWrapMode = NoWrapMode;
+}
+
+TSection* THtmlReader::OpenSection() {
+  BuildAskedSection();
+  return CurSection;
+}
+
 void THtmlReader::AppendTextRun(TokenObj& Token) {
-  if (CurSection != nullptr) CurSection->AppendTextRun(Token);
+  // A new section drops a single leading blank: the blank between two blocks
+  // leaves the section it would open unbuilt.
+  if (SectionAsked && !NoWrapMode && (Token.Text.empty() || Token.Text == " ")) return;
+  if (TSection* section = OpenSection()) section->AppendTextRun(Token);
 }
 
 void THtmlReader::DropOpenSection() {
+  SectionAsked = false;
   TSection* section = CurSection;
   CurSection = nullptr;
   if (section == nullptr) return;
@@ -94,12 +116,12 @@ void THtmlReader::DropLastBottomMargin(TCellBasic* Cell) {
 }
 
 void THtmlReader::SetNoWrapMode(bool On) {
+  if (TSection* section = OpenSection()) section->NoWrapMode = On;
   NoWrapMode = On;
-  if (CurSection != nullptr) CurSection->NoWrapMode = On;
 }
 
 void THtmlReader::SetSubSupState(TScriptShift State) {
-  if (CurSection != nullptr) CurSection->SubSupState = State;
+  if (TSection* section = OpenSection()) section->SubSupState = State;
 }
 
 void THtmlReader::MakeInitialBodyBlock() {

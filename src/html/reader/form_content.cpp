@@ -31,7 +31,7 @@ void THtmlReader::ParseFormControl() {
   const std::string tag = symbol == symInput ? "input" : "select";
   PushElement(tag);
   TFormControlObj* control =
-      CurSection->AppendFormControl(symbol, DocList, TagAttributes.get(), CurCell, TagPos);
+      OpenSection()->AppendFormControl(symbol, DocList, TagAttributes.get(), CurCell, TagPos);
   if (symbol == symSelect) ReadSelectOptions(control);
   control->ApplyStyle(TopProp());
   PopPropertiesFor(tag);
@@ -42,7 +42,7 @@ void THtmlReader::ParseTextArea() {
   EnsureSection();
   PushElement("textarea");
   TFormControlObj* control =
-      CurSection->AppendFormControl(symTextArea, DocList, TagAttributes.get(), CurCell, TagPos);
+      OpenSection()->AppendFormControl(symTextArea, DocList, TagAttributes.get(), CurCell, TagPos);
   ReadTextAreaContent(control);
   control->ApplyStyle(TopProp());
   PopPropertiesFor("textarea");
@@ -54,7 +54,7 @@ void THtmlReader::ReadPreFormControl(THtmlSymbol Symbol) {
       Symbol == symInput ? "input" : Symbol == symSelect ? "select" : "textarea";
   PushElement(tag);
   TFormControlObj* control =
-      CurSection->AppendFormControl(Symbol, DocList, TagAttributes.get(), CurCell, TagPos);
+      OpenSection()->AppendFormControl(Symbol, DocList, TagAttributes.get(), CurCell, TagPos);
   if (Symbol == symTextArea) {
     ReadTextAreaContent(control);
     control->ApplyStyle(TopProp());

@@ -93,6 +93,7 @@ void THtmlReader::ParseMeta() {
   const std::string content = AttributeText(symContent);
   if (platform::SameText1251(httpEq, "content-type")) {
     const int charset = CharsetFromContentType(content);
+    if (charset >= 0 && TopProp() != nullptr) BuildAskedSection();
     if (charset >= 0 && TopProp() != nullptr)
       TopProp()->FontCharset = static_cast<std::uint8_t>(charset);
   }
@@ -432,7 +433,7 @@ void THtmlReader::ReadPageFile(const std::string& FileName) {
 }
 
 void THtmlReader::ClearPageState() {
-  if (CurSection != nullptr) FinishSection();
+  if (HasOpenSection()) FinishSection();
   if (DocList) DocList->CurrentForm = nullptr;
   StyleStack.Clear();
   FLastPushed = nullptr;
@@ -442,6 +443,7 @@ void THtmlReader::ClearPageState() {
   DocList = nullptr;
   CurCell = nullptr;
   CurSection = nullptr;
+  SectionAsked = false;
   DocBodyBlock = nullptr;
   FBodyCell = nullptr;
   NestingDepth = 0;

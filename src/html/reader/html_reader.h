@@ -107,8 +107,10 @@ class THtmlReader : public THtmlTokenizer {
   TSectionList* DocList = nullptr;
   // The cell that receives finished sections and new blocks.
   TCellBasic* CurCell = nullptr;
-  // The text section under construction; null when none is open.
+  // The text section under construction; null when none is open. A plain one that
+  // was asked for may not be built yet (SectionAsked): OpenSection builds it.
   TSection* CurSection = nullptr;
+  bool SectionAsked = false;
   TBlock* DocBodyBlock = nullptr;
   // The link of the open A element; made when a read starts, freed when it ends.
   std::unique_ptr<TUrlTarget> CurUrlTarget;
@@ -131,7 +133,15 @@ class THtmlReader : public THtmlTokenizer {
   // it to null; the cell may free an empty section, so no pointer is kept.
   void FinishSection();
   // Start a section in CurCell for the top style, with the current link target.
+  // Without attributes and outside a link it is only asked for: most such sections
+  // are finished before anything goes into them, and then none is built.
   void StartSection(TAttributeList* Attributes);
+  // CurSection, built first when it was asked for; null when none is open.
+  TSection* OpenSection();
+  bool HasOpenSection() const { return CurSection != nullptr || SectionAsked; }
+  // Builds the asked-for section as StartSection would have: before anything it
+  // was to be built from (the style stack, the link, the no-wrap mode) changes.
+  void BuildAskedSection();
   // Start a preformatted section in CurCell for the top style (PRE, plain text).
   void StartPreformattedSection();
   // Appends a run of text to CurSection, which may take blanks off the token's

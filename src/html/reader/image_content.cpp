@@ -9,10 +9,10 @@ void THtmlReader::ParseImageOrPanel() {
   const std::string TagName = SymbolToTagName(CurSymbol);
   PushElement(TagName);
   if (CurSymbol == symImg) {
-    if (TImageObj* Image = CurSection->AppendImage(TagAttributes.get(), CurCell, TagPos))
+    if (TImageObj* Image = OpenSection()->AppendImage(TagAttributes.get(), CurCell, TagPos))
       Image->ApplyImageStyle(TopProp());
   } else {
-    CurSection->AppendPanel(DocList, TagAttributes.get(), CurCell, TagPos);
+    OpenSection()->AppendPanel(DocList, TagAttributes.get(), CurCell, TagPos);
   }
   PopPropertiesFor(TagName);
   NextToken();

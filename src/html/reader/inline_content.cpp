@@ -45,11 +45,11 @@ constexpr std::size_t MaxFontFaceLength = 50;
 }  // namespace
 
 void THtmlReader::EnsureSection() {
-  if (CurSection == nullptr) StartSection(nullptr);
+  if (!HasOpenSection()) StartSection(nullptr);
 }
 
 void THtmlReader::SwitchToTopFont() {
-  if (CurSection != nullptr) CurSection->SwitchFont(TopProp());
+  if (TSection* section = OpenSection()) section->SwitchFont(TopProp());
 }
 
 // PushProperties with the current tag's class, id and inline style.
@@ -92,8 +92,8 @@ void THtmlReader::ParseSubSup(bool IsStart) {
 void THtmlReader::RegisterAnchorName(const std::string& Value) {
   std::string name = platform::UpperCase1251(Value);
   if (!name.empty() && name[0] == '#') name.erase(0, 1);
-  if (DocList != nullptr && DocList->Names) DocList->Names->AddObject(name, CurSection);
-  CurSection->HasAnchor = true;
+  if (DocList != nullptr && DocList->Names) DocList->Names->AddObject(name, OpenSection());
+  OpenSection()->HasAnchor = true;
 }
 
 void THtmlReader::ParseAnchor() {
@@ -117,14 +117,15 @@ void THtmlReader::ApplyAnchorTag() {
     if (attr->Symbol == symHref) {
       if (InLink) EndAnchor();
       InLink = true;
+      BuildAskedSection();
       CurUrlTarget->SetLink(attr->Value, hasTarget ? target : std::string(), LinkSerials);
       PushLinkProperties("a", TagClass(), TagId(), nullptr);
       TakeTopBackground();
-      if (CurSection != nullptr)
-        CurSection->BeginLink(symHref, DocList, CurUrlTarget.get(), TopProp());
+      if (TSection* section = OpenSection())
+        section->BeginLink(symHref, DocList, CurUrlTarget.get(), TopProp());
     } else if (attr->Symbol == symName) {
       EnsureSection();
-      CurSection->SwitchFont(TopProp());
+      OpenSection()->SwitchFont(TopProp());
       RegisterAnchorName(attr->Value);
     }
   }
@@ -180,12 +181,13 @@ struct TParagraphTag {
 
 void THtmlReader::EndAnchor() {
   if (InLink) {
+    BuildAskedSection();
     CurUrlTarget->ClearLink();
     InLink = false;
     for (int i = 0; i < 3; ++i) PopPropertiesFor("a");
   }
   PopPropertiesFor("a");
-  if (CurSection != nullptr) CurSection->BeginLink(symEndA, DocList, CurUrlTarget.get(), TopProp());
+  if (TSection* section = OpenSection()) section->BeginLink(symEndA, DocList, CurUrlTarget.get(), TopProp());
 }
 
 bool THtmlReader::ApplyFontAttributes(THtmlSymbol Sym, bool InsidePre) {
@@ -254,8 +256,8 @@ void THtmlReader::ParseBreak(const TSymbolSet& Terminators) {
   if (Terminators.Contains(symBR)) return;
   TAttribute* clear = nullptr;
   const bool hasClear = TagAttributes->FindAttribute(symClear, clear);
-  if (CurSection != nullptr && !hasClear) {
-    CurSection->AppendChar(LineBreakMarker, TagPos);
+  if (HasOpenSection() && !hasClear) {
+    OpenSection()->AppendChar(LineBreakMarker, TagPos);
     NextToken();
     return;
   }
@@ -274,8 +276,8 @@ void THtmlReader::ParseBreak(const TSymbolSet& Terminators) {
     else
       ParseInline();
   }
-  if (CurSection == nullptr) StartSection(nullptr);
-  CurSection->EnsureNotEmpty(pos);
+  if (!HasOpenSection()) StartSection(nullptr);
+  OpenSection()->EnsureNotEmpty(pos);
   FinishSection();
   PopPropertiesFor("br");
   CurCell = holder;
@@ -358,7 +360,7 @@ void THtmlReader::ParseInline() {
     case symPage:
       return ParsePageBreak();
     case symWbr:
-      if (CurSection != nullptr && NoWrapMode) CurSection->AppendChar(' ', TagPos);
+      if (HasOpenSection() && NoWrapMode) OpenSection()->AppendChar(' ', TagPos);
       return NextToken();
     case symInput:
     case symSelect:

@@ -81,14 +81,14 @@ struct THtmlReader::TPreState {
 };
 
 void THtmlReader::FlushPending(TPreState& State) {
-  if (CurSection != nullptr && State.Pending.Length() > 0) CurSection->AppendTextRun(State.Pending);
+  if (HasOpenSection() && State.Pending.Length() > 0) OpenSection()->AppendTextRun(State.Pending);
   State.Pending.Clear();
 }
 
 // Adds the open section to the cell when it holds text, else frees it.
 void THtmlReader::FinishPreSection(TPreState& State) {
   FlushPending(State);
-  if (CurSection != nullptr && CurSection->TextBuffer.empty())
+  if (HasOpenSection() && OpenSection()->TextBuffer.empty())
     DropOpenSection();
   else
     FinishSection();
@@ -153,18 +153,18 @@ bool THtmlReader::PreTag(TPreState& State) {
       return true;
     case symImg:
       FlushPending(State);
-      if (CurSection != nullptr) {
+      if (HasOpenSection()) {
         PushElement("img");
-        if (TImageObj* Image = CurSection->AppendImage(TagAttributes.get(), CurCell, TagPos))
+        if (TImageObj* Image = OpenSection()->AppendImage(TagAttributes.get(), CurCell, TagPos))
           Image->ApplyImageStyle(TopProp());
         PopPropertiesFor("img");
       }
       return true;
     case symPanel:
       FlushPending(State);
-      if (CurSection != nullptr) {
+      if (HasOpenSection()) {
         PushElement("panel");
-        CurSection->AppendPanel(DocList, TagAttributes.get(), CurCell, TagPos);
+        OpenSection()->AppendPanel(DocList, TagAttributes.get(), CurCell, TagPos);
         PopPropertiesFor("panel");
       }
       return true;
@@ -212,7 +212,7 @@ bool THtmlReader::PreTag(TPreState& State) {
     case symSelect:
     case symTextArea:
       FlushPending(State);
-      if (CurSection != nullptr) ReadPreFormControl(S);
+      if (HasOpenSection()) ReadPreFormControl(S);
       return true;
     case symMap:
       FlushPending(State);
@@ -273,6 +273,7 @@ void THtmlReader::ParsePre() {
       FinishSection();
     }
     CurSection = nullptr;
+    SectionAsked = false;
   }
   while (PropStackLastIndex() >= State.Level && PropStackLastIndex() > 0) PopTopProperties();
   CurCell = holder;
@@ -292,6 +293,7 @@ void THtmlReader::ParseRule() {
   }
   PopPropertiesFor("hr");
   CurSection = nullptr;
+  SectionAsked = false;
   NextToken();
 }
 

@@ -134,6 +134,7 @@ TProperties* THtmlReader::PushProperties(const std::string& TagName, const std::
 }
 
 TProperties* THtmlReader::PushEntry(std::unique_ptr<TProperties> Entry) {
+  BuildAskedSection();
   TProperties* entry = Entry.get();
   if (StyleStack.Full()) {
     // The element's pop stays paired with this push, and its attributes go
@@ -172,11 +173,13 @@ void THtmlReader::PushLinkProperties(const std::string& TagName, const std::stri
 }
 
 void THtmlReader::PopTopProperties() {
+  BuildAskedSection();
   FLastPushed = nullptr;
   if (StyleStack.Count() > 1) StyleStack.FreeAt(StyleStack.Count() - 1);
 }
 
 void THtmlReader::PopPropertiesFor(const std::string& TagName) {
+  BuildAskedSection();
   FLastPushed = nullptr;
   StyleStack.PopFor(TagName);
 }
@@ -195,6 +198,7 @@ TProperties* THtmlReader::TopProp() const {
 }
 
 void THtmlReader::FreeAt(int Index) {
+  BuildAskedSection();
   FLastPushed = nullptr;
   StyleStack.FreeAt(Index);
 }

@@ -63,6 +63,7 @@ void THtmlReader::EndTableRow(TTableState& Table) {
 void THtmlReader::ParseTableCell(TTableState& Table) {
   if (InLink) EndAnchor();
   TAttribute* attr = nullptr;
+  BuildAskedSection();
   NoWrapMode = TagAttributes && TagAttributes->FindAttribute(symNoWrap, attr);
   if (Table.Row) {
     EndTableCell(Table);
@@ -100,6 +101,7 @@ void THtmlReader::ParseTableRow(TTableState& Table) {
 
 void THtmlReader::ParseTableCaption(TTableState& Table) {
   if (InLink) EndAnchor();
+  BuildAskedSection();
   NoWrapMode = false;
   EndTableCell(Table);
   TAttribute* attr = nullptr;
@@ -142,6 +144,7 @@ void THtmlReader::CloseTable(TTableState& Table, std::unique_ptr<TTableBlock>& B
     DocList->ForgetSection(Block.get());
     Block.reset();
   }
+  BuildAskedSection();
   NoWrapMode = SavedNoWrap;
 }
 

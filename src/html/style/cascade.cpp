@@ -100,13 +100,34 @@ void MergeRule(TProperties& E, const TProperties& Rule, std::string_view Pseudo)
   }
 }
 
-void TStyleList::MergeRulesWithKey(TProperties& E, const std::string& Key,
-                                   std::string_view Pseudo) const {
+const TStyleList::TCascadePlan& TStyleList::PlanFor(std::string_view Tag, std::string_view Class,
+                                                    std::string_view Id,
+                                                    std::string_view Pseudo) const {
+  // The parts with their lengths, so that no two elements share a name.
+  std::string Name;
+  for (std::string_view Part : {Tag, Class, Id, Pseudo}) {
+    Name += std::to_string(Part.size());
+    Name += ':';
+    Name += Part;
+  }
+  if (auto Found = FPlans.find(Name); Found != FPlans.end()) return Found->second;
+  // Elements with ids of their own each make one: the plans of a page stay few.
+  constexpr size_t KeptPlans = 4096;
+  if (FPlans.size() >= KeptPlans) FPlans.clear();
+  TCascadePlan Plan;
+  ForEachElementKey(Tag, Class, Id, Pseudo, [&](const std::string& Key) {
+    int Index;
+    if (!Find(Key, Index)) return;
+    Plan.Rules.push_back(Objects(Index));
+    for (++Index; Index < Count() && Strings(Index) == Key; ++Index)
+      Plan.Rules.push_back(Objects(Index));
+  });
+  // Descendant keys of this tag follow its plain key in sorted order.
   int Index;
-  if (!Find(Key, Index)) return;
-  MergeRule(E, *Objects(Index), Pseudo);
-  for (++Index; Index < Count() && Strings(Index) == Key; ++Index)
-    MergeRule(E, *Objects(Index), Pseudo);
+  Find(Tag, Index);
+  for (; Index < Count() && Items[Index]->Parts[0].Tag == Tag; ++Index)
+    if (Items[Index]->Parts.size() >= 2) Plan.Descendants.push_back(Index);
+  return FPlans.emplace(std::move(Name), std::move(Plan)).first->second;
 }
 
 bool TStyleList::MatchDescendantRule(TProperties& E, int Index, std::string_view Tag,
@@ -157,14 +178,9 @@ void TStyleList::ApplyCascade(TProperties& E, std::string_view Tag, std::string_
   const double ParentPoints =
       Inherited.IsReal() && Inherited.AsReal() > 0.0 ? Inherited.AsReal() : BasePointSize;
 
-  ForEachElementKey(Tag, Class, Id, Pseudo,
-                    [&](const std::string& Key) { MergeRulesWithKey(E, Key, Pseudo); });
-
-  // Descendant keys of this tag follow its plain key in sorted order.
-  int Index;
-  Find(Tag, Index);
-  for (; Index < Count(); ++Index)
-    if (!MatchDescendantRule(E, Index, Tag, Class, Id, Pseudo, Stack)) break;
+  const TCascadePlan& Plan = PlanFor(Tag, Class, Id, Pseudo);
+  for (const TProperties* Rule : Plan.Rules) MergeRule(E, *Rule, Pseudo);
+  for (int Index : Plan.Descendants) MatchDescendantRule(E, Index, Tag, Class, Id, Pseudo, Stack);
 
   if (InlineStyle) MergeRule(E, *InlineStyle, Pseudo);
 

@@ -23,6 +23,7 @@ int TStyleList::AddObject(const std::string& Key, std::unique_ptr<TProperties> E
   int Index;
   Find(Key, Index);
   Entry->KeyName = Key;
+  FPlans.clear();
   Items.insert(Items.begin() + Index,
                std::make_unique<TItem>(TItem{Key, std::move(Entry), SplitSelectorKey(Key)}));
   return Index;
@@ -30,6 +31,7 @@ int TStyleList::AddObject(const std::string& Key, std::unique_ptr<TProperties> E
 
 void TStyleList::Clear() {
   Items.clear();
+  FPlans.clear();
   RuleCounter = 10;
   DefaultProps = nullptr;
 }

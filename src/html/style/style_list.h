@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "html/style/properties.h"
@@ -104,7 +105,15 @@ class TStyleList {
     std::vector<TSelectorPart> Parts;
   };
 
-  void MergeRulesWithKey(TProperties& E, const std::string& Key, std::string_view Pseudo) const;
+  // What the cascade merges into an element of one tag, class, id and pseudo-class,
+  // found once: the rules of its keys from the least to the most specific, and the
+  // items of the tag's descendant rules. A new key may change it.
+  struct TCascadePlan {
+    std::vector<const TProperties*> Rules;
+    std::vector<int> Descendants;
+  };
+  const TCascadePlan& PlanFor(std::string_view Tag, std::string_view Class, std::string_view Id,
+                              std::string_view Pseudo) const;
   bool MatchDescendantRule(TProperties& E, int Index, std::string_view Tag, std::string_view Class,
                            std::string_view Id, std::string_view Pseudo,
                            const TStyleStackView* Stack) const;
@@ -112,6 +121,7 @@ class TStyleList {
   // Held by pointer, so that filing a new key among thousands moves only pointers.
   std::vector<std::unique_ptr<TItem>> Items;
   TSectionList* OwnerDocument;
+  mutable std::unordered_map<std::string, TCascadePlan> FPlans;
 };
 
 // Merges one rule (or an inline style) into an element entry; a pseudo-class

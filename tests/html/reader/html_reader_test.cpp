@@ -271,7 +271,7 @@ TEST(HtmlReader, BodyDropsTheOpenSectionWithItsNamesAndLinkRuns) {
   // starts a link run in it, as anchors before BODY would.
   TReadBed bed;
   bed.Host.OnInclude = [&] {
-    TSection* open = bed.Reader.CurSection;
+    TSection* open = bed.Reader.OpenSection();
     ASSERT_NE(open, nullptr);
     doc->Names->AddObject("before", open);
     open->HasAnchor = true;
