@@ -482,9 +482,10 @@ void TBlock::GatherPaintedExtent(int BoxTop, int BoxBottom) {
 
 void TBlock::SortByZIndex() {
   PaintOrder.assign(ContentCell->begin(), ContentCell->end());
-  std::stable_sort(
-      PaintOrder.begin(), PaintOrder.end(),
-      [](const TSectionBase* A, const TSectionBase* B) { return A->ZIndex < B->ZIndex; });
+  // Mostly all stand at z-index 0: no sort, and no buffer for one.
+  auto ByZIndex = [](const TSectionBase* A, const TSectionBase* B) { return A->ZIndex < B->ZIndex; };
+  if (std::is_sorted(PaintOrder.begin(), PaintOrder.end(), ByZIndex)) return;
+  std::stable_sort(PaintOrder.begin(), PaintOrder.end(), ByZIndex);
 }
 
 // ---------------------------------------------------------------- queries

@@ -63,6 +63,18 @@ std::unique_ptr<TProperties> TPropStack::NewEntry() {
   return entry;
 }
 
+std::unique_ptr<TProperties> TPropStack::NewEntryInheriting(const TProperties* Parent) {
+  if (FSpare.empty() || !Parent) {
+    std::unique_ptr<TProperties> entry = NewEntry();
+    if (Parent) entry->InheritFrom(*Parent);
+    return entry;
+  }
+  std::unique_ptr<TProperties> entry = std::move(FSpare.back());
+  FSpare.pop_back();
+  entry->ResetInheriting(*Parent);
+  return entry;
+}
+
 void TPropStack::PopFor(const std::string& KeyName) {
   auto refused = FRefused.find(KeyName);
   if (refused != FRefused.end()) {
@@ -125,8 +137,7 @@ void TPropStack::Clear() {
 TProperties* THtmlReader::PushProperties(const std::string& TagName, const std::string& Class,
                                          const std::string& Id, const TProperties* InlineStyle,
                                          const char* PseudoClass) {
-  std::unique_ptr<TProperties> entry = StyleStack.NewEntry();
-  if (TProperties* below = StyleStack.Top()) entry->InheritFrom(*below);
+  std::unique_ptr<TProperties> entry = StyleStack.NewEntryInheriting(StyleStack.Top());
   CascadeStyle(*entry, TagName, Class, Id, InlineStyle, PseudoClass);
   // The key is what pops look for, whatever the cascade did.
   entry->KeyName = TagName;

@@ -50,6 +50,8 @@ class TPropStack {
   // An entry as new, from those freed lately when there are: every element pushes one,
   // and an entry is a few kilobytes.
   std::unique_ptr<TProperties> NewEntry();
+  // A new entry that has inherited from Parent (null: none).
+  std::unique_ptr<TProperties> NewEntryInheriting(const TProperties* Parent);
 
  private:
   void ReMergeFrom(int Index);

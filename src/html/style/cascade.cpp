@@ -104,10 +104,11 @@ const TStyleList::TCascadePlan& TStyleList::PlanFor(std::string_view Tag, std::s
                                                     std::string_view Id,
                                                     std::string_view Pseudo) const {
   // The parts with their lengths, so that no two elements share a name.
-  std::string Name;
+  std::string& Name = FPlanName;
+  Name.clear();
   for (std::string_view Part : {Tag, Class, Id, Pseudo}) {
-    Name += std::to_string(Part.size());
-    Name += ':';
+    const auto Size = static_cast<uint32_t>(Part.size());
+    Name.append(reinterpret_cast<const char*>(&Size), sizeof Size);
     Name += Part;
   }
   if (auto Found = FPlans.find(Name); Found != FPlans.end()) return Found->second;
@@ -127,7 +128,7 @@ const TStyleList::TCascadePlan& TStyleList::PlanFor(std::string_view Tag, std::s
   Find(Tag, Index);
   for (; Index < Count() && Items[Index]->Parts[0].Tag == Tag; ++Index)
     if (Items[Index]->Parts.size() >= 2) Plan.Descendants.push_back(Index);
-  return FPlans.emplace(std::move(Name), std::move(Plan)).first->second;
+  return FPlans.emplace(Name, std::move(Plan)).first->second;
 }
 
 bool TStyleList::MatchDescendantRule(TProperties& E, int Index, std::string_view Tag,

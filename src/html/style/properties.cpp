@@ -154,6 +154,28 @@ void TProperties::InheritFrom(const TProperties& Parent) {
   ExPixels = EmPixels / 2;
 }
 
+void TProperties::ResetInheriting(const TProperties& Parent) {
+  KeyName.clear();
+  ElementClass.clear();
+  ElementId.clear();
+  PseudoClass.clear();
+  for (int I = 0; I < PropertyCount; ++I) {
+    if (IsResetSlot(I))
+      Slots[I].SetInteger(UnsetLength);
+    else if (!IsNotInheritedSlot(I))
+      Slots[I] = Parent.Slots[I];
+    else if (I == piZIndex)
+      Slots[I].SetInteger(0);
+    else
+      Slots[I].SetEmpty();
+  }
+  SlotAssigned.fill(false);
+  InheritedBackground = Parent.InheritedBackground;
+  FontCharset = Parent.FontCharset;
+  EmPixels = MeasureEmPixels(*this);
+  ExPixels = EmPixels / 2;
+}
+
 void TProperties::MergeUnset(const TProperties& Source) {
   for (int I = 0; I < PropertyCount; ++I)
     if (!SlotAssigned[I]) Slots[I] = Source.Slots[I];

@@ -110,6 +110,8 @@ class TProperties {
   void CopyFrom(const TProperties& Source);
   void CopyAsDefault(const TProperties& Source);
   void InheritFrom(const TProperties& Parent);
+  // Reset() and InheritFrom(Parent) in one pass over the slots.
+  void ResetInheriting(const TProperties& Parent);
   void MergeUnset(const TProperties& Source);
   void AssignOnce(const TPropertyValue& Value, int Index);
   // The sink of inline declarations; rules go through TStyleList::SetRuleProperty.

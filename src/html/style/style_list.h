@@ -122,6 +122,7 @@ class TStyleList {
   std::vector<std::unique_ptr<TItem>> Items;
   TSectionList* OwnerDocument;
   mutable std::unordered_map<std::string, TCascadePlan> FPlans;
+  mutable std::string FPlanName;
 };
 
 // Merges one rule (or an inline style) into an element entry; a pseudo-class
