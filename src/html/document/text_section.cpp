@@ -346,9 +346,8 @@ void TSection::BuildSourceIndex() {
   SourceIndex.clear();
   const int32_t* positions = SourcePositions.data();
   const size_t count = std::min(TextBuffer.size(), SourcePositions.size());
-  size_t runs = count > 0 ? 1 : 0;
-  for (size_t i = 1; i < count; ++i) runs += positions[i] != positions[i - 1] + 1;
-  SourceIndex.reserve(runs);
+  // A paragraph's runs break at its tags: a few, mostly.
+  SourceIndex.reserve(16);
   // One entry for each run of consecutive positions.
   for (size_t i = 0; i < count;) {
     SourceIndex.push_back({int(i), positions[i]});
