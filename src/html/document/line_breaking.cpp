@@ -289,13 +289,14 @@ void TSection::FinishLine(TCanvas* canvas, LayoutState& state, int k) {
   line.CharCount = k;
   const int L = state.Indents->InlineLeftEdge(state.Y);
   const int R = state.Indents->InlineRightEdge(state.Y);
-  const int W = SpanWidth(canvas, start, true, k);
+  // Only a centred or right-aligned line needs its width: measuring every line
+  // again was a good part of laying out a long page.
   switch (Alignment) {
     case haCenter:
-      line.LineIndent = (L + R - W) / 2 - state.X;
+      line.LineIndent = (L + R - SpanWidth(canvas, start, true, k)) / 2 - state.X;
       break;
     case haRight:
-      line.LineIndent = R - state.X - W;
+      line.LineIndent = R - state.X - SpanWidth(canvas, start, true, k);
       break;
     case haLeft:
       line.LineIndent = L - state.X;
