@@ -344,6 +344,8 @@ int TSection::ComputeLayout(TCanvas* canvas, int x, int y, int horzRef, int vert
   FirstPos = curs;
   FlowHeight = 0;
   Lines.clear();
+  // About the lines of a paragraph in a window's width: one allocation, mostly.
+  if (Lines.capacity() == 0) Lines.reserve(TextBuffer.size() / 96 + 1);
   LayoutState state;
   state.Indents = indents;
   state.X = x;

@@ -164,8 +164,14 @@ const TResolvedFont& ResolvedFontOf(const TProperties& E) {
     Style.Include(fsStrikeOut);
   const TFontKeyView Key{E.Slots[piFontFamily].AsText(), FontPoints(E.Slots[piFontSize]),
                          Style.Bits(), E.FontCharset};
+  // Runs of elements mostly ask for the look asked for last.
+  static const std::pair<const TFontKey, TResolvedFont>* Last = nullptr;
+  if (Last && TFontKeyEqual::Same(Last->first.View(), Key)) return Last->second;
   auto Found = Cache.find(Key);
-  if (Found != Cache.end()) return Found->second;
+  if (Found != Cache.end()) {
+    Last = &*Found;
+    return Found->second;
+  }
 
   TResolvedFont R;
   TMyFont& F = R.Font;
@@ -180,10 +186,11 @@ const TResolvedFont& ResolvedFontOf(const TProperties& E) {
   const TTextMetric Metric = F.Metrics();
   R.EmPixels = Metric.tmHeight - Metric.tmInternalLeading;
   if (Cache.size() >= MaxResolvedFonts) Cache.clear();
-  return Cache
-      .emplace(TFontKey{std::string(Key.Families), Key.Points, Key.Style, Key.Charset},
-               std::move(R))
-      .first->second;
+  Last = &*Cache
+               .emplace(TFontKey{std::string(Key.Families), Key.Points, Key.Style, Key.Charset},
+                        std::move(R))
+               .first;
+  return Last->second;
 }
 
 }  // namespace
