@@ -9,6 +9,7 @@
 #include <string>
 
 #include "page_fixtures.h"
+#include "peer_ratios.h"
 #include "page_steps.h"
 #include "platform/code_page.h"
 
@@ -47,5 +48,10 @@ void BM_QTextDocumentRelayoutBoxedPage(benchmark::State& state) {
   bench_pages::QtRelayoutLoop(state, BoxedPageHtml());
 }
 BENCHMARK(BM_QTextDocumentRelayoutBoxedPage)->Unit(benchmark::kMillisecond);
+
+// The boxes cost little: the same goals as the page without them.
+[[maybe_unused]] const bool kRatios =
+    bench::AddPeerRatio("BM_OpenBoxedPage", "BM_QTextDocumentOpenBoxedPage", 0.15) &&
+    bench::AddPeerRatio("BM_RelayoutBoxedPage", "BM_QTextDocumentOpenBoxedPage", 0.07);
 
 }  // namespace
