@@ -347,7 +347,7 @@ void TSection::BuildSourceIndex() {
   const int32_t* positions = SourcePositions.data();
   const size_t count = std::min(TextBuffer.size(), SourcePositions.size());
   // A paragraph's runs break at its tags: a few, mostly.
-  SourceIndex.reserve(16);
+  SourceIndex.reserve(8);
   // One entry for each run of consecutive positions.
   for (size_t i = 0; i < count;) {
     SourceIndex.push_back({int(i), positions[i]});
