@@ -131,18 +131,16 @@ const TStyleList::TCascadePlan& TStyleList::PlanFor(std::string_view Tag, std::s
   return FPlans.emplace(Name, std::move(Plan)).first->second;
 }
 
-bool TStyleList::MatchDescendantRule(TProperties& E, int Index, std::string_view Tag,
-                                     std::string_view Class, std::string_view Id,
-                                     std::string_view Pseudo, const TStyleStackView* Stack) const {
+void TStyleList::MatchDescendantRule(TProperties& E, int Index, std::string_view Class,
+                                     std::string_view Id, std::string_view Pseudo,
+                                     const TStyleStackView* Stack) const {
   const std::vector<TSelectorPart>& Parts = Items[Index]->Parts;
   const TSelectorPart& Subject = Parts[0];
-  if (Subject.Tag != Tag) return false;
-  if (Parts.size() < 2 || !Stack) return true;
-  if (!PartFits(Subject.Class, Class) || !PartFits(Subject.Id, Id) ||
+  if (!Stack || !PartFits(Subject.Class, Class) || !PartFits(Subject.Id, Id) ||
       !PartFits(Subject.Pseudo, Pseudo))
-    return true;
+    return;
   for (size_t Part = 1; Part < Parts.size(); ++Part)
-    if (!Stack->MayHoldTag(Parts[Part].Tag)) return true;
+    if (!Stack->MayHoldTag(Parts[Part].Tag)) return;
   // Ancestors nearest first; each open element stands for at most one part,
   // and the document default at the bottom is never looked at.
   size_t I = 1;
@@ -155,7 +153,6 @@ bool TStyleList::MatchDescendantRule(TProperties& E, int Index, std::string_view
       ++I;
     }
   }
-  return true;
 }
 
 bool TStyleList::MayApplyTo(std::string_view Tag, std::string_view Class, std::string_view Id,
@@ -181,7 +178,7 @@ void TStyleList::ApplyCascade(TProperties& E, std::string_view Tag, std::string_
 
   const TCascadePlan& Plan = PlanFor(Tag, Class, Id, Pseudo);
   for (const TProperties* Rule : Plan.Rules) MergeRule(E, *Rule, Pseudo);
-  for (int Index : Plan.Descendants) MatchDescendantRule(E, Index, Tag, Class, Id, Pseudo, Stack);
+  for (int Index : Plan.Descendants) MatchDescendantRule(E, Index, Class, Id, Pseudo, Stack);
 
   if (InlineStyle) MergeRule(E, *InlineStyle, Pseudo);
 

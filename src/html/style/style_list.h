@@ -114,9 +114,9 @@ class TStyleList {
   };
   const TCascadePlan& PlanFor(std::string_view Tag, std::string_view Class, std::string_view Id,
                               std::string_view Pseudo) const;
-  bool MatchDescendantRule(TProperties& E, int Index, std::string_view Tag, std::string_view Class,
-                           std::string_view Id, std::string_view Pseudo,
-                           const TStyleStackView* Stack) const;
+  // Merges the descendant rule at Index, one of the plan's, when the open elements fit it.
+  void MatchDescendantRule(TProperties& E, int Index, std::string_view Class, std::string_view Id,
+                           std::string_view Pseudo, const TStyleStackView* Stack) const;
 
   // Held by pointer, so that filing a new key among thousands moves only pointers.
   std::vector<std::unique_ptr<TItem>> Items;
