@@ -93,9 +93,11 @@ void THtmlReader::ParseMeta() {
   const std::string content = AttributeText(symContent);
   if (platform::SameText1251(httpEq, "content-type")) {
     const int charset = CharsetFromContentType(content);
-    if (charset >= 0 && TopProp() != nullptr) BuildAskedSection();
-    if (charset >= 0 && TopProp() != nullptr)
+    if (charset >= 0 && TopProp() != nullptr) {
+      // A section asked for before keeps the charset it was asked with.
+      BuildAskedSection();
       TopProp()->FontCharset = static_cast<std::uint8_t>(charset);
+    }
   }
   FHost->MetaFound(httpEq, name, content);
   NextToken();
