@@ -107,10 +107,6 @@ class THtmlReader : public THtmlTokenizer {
   TSectionList* DocList = nullptr;
   // The cell that receives finished sections and new blocks.
   TCellBasic* CurCell = nullptr;
-  // The text section under construction; null when none is open. A plain one that
-  // was asked for may not be built yet (SectionAsked): OpenSection builds it.
-  TSection* CurSection = nullptr;
-  bool SectionAsked = false;
   TBlock* DocBodyBlock = nullptr;
   // The link of the open A element; made when a read starts, freed when it ends.
   std::unique_ptr<TUrlTarget> CurUrlTarget;
@@ -231,6 +227,12 @@ class THtmlReader : public THtmlTokenizer {
   static TBodyHandlers MakeBodyHandlers();
 
   TProperties* PushEntry(std::unique_ptr<TProperties> Entry);
+
+  // The text section under construction; null when none is open. A plain one that
+  // was asked for may not be built yet (SectionAsked): read it through OpenSection,
+  // which builds it, or HasOpenSection.
+  TSection* CurSection = nullptr;
+  bool SectionAsked = false;
 
   // Entry points and the page's lifetime (html_reader.cpp).
   THtmlReadResult ParseHtmlText(TSectionList* Document, TBufferMode Mode,
