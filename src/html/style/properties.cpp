@@ -140,18 +140,7 @@ void TProperties::CopyAsDefault(const TProperties& Source) {
 }
 
 void TProperties::InheritFrom(const TProperties& Parent) {
-  for (int I = 0; I < PropertyCount; ++I) {
-    if (IsResetSlot(I))
-      Slots[I].SetInteger(UnsetLength);
-    else if (!IsNotInheritedSlot(I))
-      Slots[I] = Parent.Slots[I];
-  }
-  InheritedBackground = Parent.InheritedBackground;
-  FontCharset = Parent.FontCharset;
-  // Measured before the element's own rules apply: em and ex in its margins
-  // and widths belong to the font it inherits.
-  EmPixels = MeasureEmPixels(*this);
-  ExPixels = EmPixels / 2;
+  InheritSlots(Parent, false);
 }
 
 void TProperties::ResetInheriting(const TProperties& Parent) {
@@ -159,19 +148,25 @@ void TProperties::ResetInheriting(const TProperties& Parent) {
   ElementClass.clear();
   ElementId.clear();
   PseudoClass.clear();
+  SlotAssigned.fill(false);
+  InheritSlots(Parent, true);
+}
+
+void TProperties::InheritSlots(const TProperties& Parent, bool ResetOthers) {
   for (int I = 0; I < PropertyCount; ++I) {
     if (IsResetSlot(I))
       Slots[I].SetInteger(UnsetLength);
     else if (!IsNotInheritedSlot(I))
       Slots[I] = Parent.Slots[I];
-    else if (I == piZIndex)
+    else if (ResetOthers && I == piZIndex)
       Slots[I].SetInteger(0);
-    else
+    else if (ResetOthers)
       Slots[I].SetEmpty();
   }
-  SlotAssigned.fill(false);
   InheritedBackground = Parent.InheritedBackground;
   FontCharset = Parent.FontCharset;
+  // Measured before the element's own rules apply: em and ex in its margins
+  // and widths belong to the font it inherits.
   EmPixels = MeasureEmPixels(*this);
   ExPixels = EmPixels / 2;
 }

@@ -101,6 +101,8 @@ class TProperties {
 
  private:
   void SetInitialSlots();
+  // The inherited slots from Parent; with ResetOthers the rest go back to their start.
+  void InheritSlots(const TProperties& Parent, bool ResetOthers);
 
  public:
 
